@@ -1,0 +1,31 @@
+# Compiler settings shared by every target of the project's own code.
+add_library(tessaline_options INTERFACE)
+target_compile_options(tessaline_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_definitions(tessaline_options INTERFACE
+    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING)
+
+if(TESSALINE_SANITIZE)
+    target_compile_options(tessaline_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(tessaline_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tessaline_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
+# One GoogleTest executable per unit, registered with CTest. GUI tests get a
+# QApplication and run on the offscreen platform.
+function(tessaline_add_test)
+    cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tessaline_test_support GTest::gtest
+                          tessaline_options)
+    if(T_GUI)
+        target_link_libraries(${T_NAME} PRIVATE tessaline_gui_test_main Qt6::Widgets Qt6::Test)
+    else()
+        target_link_libraries(${T_NAME} PRIVATE tessaline_core_test_main)
+    endif()
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+        TIMEOUT 300)
+endfunction()

@@ -1,0 +1,67 @@
+#include "LinePrinter.h"
+
+#include <algorithm>
+
+TextPagePrinter::TextPagePrinter(int pageHeight, int lineHeight)
+    : m_pageHeight(pageHeight), m_lineHeight(lineHeight) {}
+
+bool TextPagePrinter::NewPage() {
+    if (m_pageOpen && m_linesOnPage == 0) {
+        return true;  // nothing printed on this page yet: it is already a fresh page
+    }
+    m_pages.emplace_back();
+    m_pageOpen = true;
+    m_linesOnPage = 0;
+    return true;
+}
+
+bool TextPagePrinter::PrintLine(const QString& line) {
+    if (!m_pageOpen || CurrentY() + m_lineHeight > m_pageHeight) {
+        m_pages.emplace_back();
+        m_pageOpen = true;
+        m_linesOnPage = 0;
+    }
+    m_pages.back().append(line);
+    ++m_linesOnPage;
+    return true;
+}
+
+bool TextPagePrinter::EndDoc() {
+    m_ended = true;
+    return true;
+}
+
+QString TextPagePrinter::Text() const {
+    QString out;
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (i > 0) {
+            out += QLatin1Char('\f');
+        }
+        for (const QString& line : m_pages[i]) {
+            out += line;
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+bool RecordingPrinter::NewPage() {
+    Calls.append(QStringLiteral("page"));
+    return TextPagePrinter::NewPage();
+}
+
+bool RecordingPrinter::PrintLine(const QString& line) {
+    ++m_lineCalls;
+    if (std::find(FailOnLines.begin(), FailOnLines.end(), m_lineCalls) != FailOnLines.end()) {
+        Calls.append(QStringLiteral("fail:") + line);
+        m_error = FailureText;
+        return false;
+    }
+    Calls.append(QStringLiteral("line:") + line);
+    return TextPagePrinter::PrintLine(line);
+}
+
+bool RecordingPrinter::EndDoc() {
+    Calls.append(QStringLiteral("end"));
+    return TextPagePrinter::EndDoc();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The printing layer: a printer that takes whole lines of text, one below the
+// other, and reports its vertical position in twips. The desktop program prints
+// on a QPrinter; the batch mode renders pages as text; tests record.
+class LinePrinter {
+public:
+    virtual ~LinePrinter() = default;
+
+    // Each call returns false on failure; ErrorString() then tells why.
+    virtual bool NewPage() = 0;
+    virtual bool PrintLine(const QString& line) = 0;
+    virtual bool EndDoc() = 0;
+
+    // Vertical position of the next line on the current page, and the page height.
+    virtual int CurrentY() const = 0;
+    virtual int PageHeight() const = 0;
+
+    virtual QString ErrorString() const = 0;
+};
+
+// Fixed line geometry shared by the text renderer and the recording printer:
+// an A4 page, six lines to the inch.
+inline constexpr int A4PageHeightTwips = 16838;
+inline constexpr int TextLineHeightTwips = 240;
+
+// Renders pages as plain text: lines 240 twips apart on a page 16838 twips high,
+// the first line of a page at 0. A page break asked for on a page that holds
+// nothing yet starts no further page; a line that would not fit starts one.
+class TextPagePrinter : public LinePrinter {
+public:
+    explicit TextPagePrinter(int pageHeight = A4PageHeightTwips,
+                             int lineHeight = TextLineHeightTwips);
+
+    bool NewPage() override;
+    bool PrintLine(const QString& line) override;
+    bool EndDoc() override;
+    int CurrentY() const override { return m_linesOnPage * m_lineHeight; }
+    int PageHeight() const override { return m_pageHeight; }
+    QString ErrorString() const override { return {}; }
+
+    const std::vector<QStringList>& Pages() const { return m_pages; }
+    bool Ended() const { return m_ended; }
+    // The pages joined with newlines, each page after the first preceded by a form feed.
+    QString Text() const;
+
+private:
+    int m_pageHeight;
+    int m_lineHeight;
+    int m_linesOnPage = 0;
+    bool m_pageOpen = false;
+    bool m_ended = false;
+    std::vector<QStringList> m_pages;
+};
+
+// A TextPagePrinter that also keeps the order of every call, and can be told
+// to fail, for tests.
+class RecordingPrinter : public TextPagePrinter {
+public:
+    using TextPagePrinter::TextPagePrinter;
+
+    bool NewPage() override;
+    bool PrintLine(const QString& line) override;
+    bool EndDoc() override;
+    QString ErrorString() const override { return m_error; }
+
+    // Every call as "page", "line:<text>" or "end".
+    QStringList Calls;
+    // PrintLine fails on these call numbers (1-based count of PrintLine calls).
+    std::vector<int> FailOnLines;
+    QString FailureText = QStringLiteral("Printer out of paper");
+
+private:
+    int m_lineCalls = 0;
+    QString m_error;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TimelineDatabase;
+class LinePrinter;
+
+// Everything an operation shows the user or asks of the platform goes through
+// this interface: the desktop program implements it with Qt dialogs, the batch
+// mode with standard error, and tests with a scripted answerer.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // An information box with an OK button and no icon.
+    virtual void ShowMessage(const QString& text, const QString& title = DefaultTitle()) = 0;
+    // A question with Yes and No and no icon; true for Yes.
+    virtual bool AskYesNo(const QString& text, const QString& title = DefaultTitle()) = 0;
+    // The modal statistics window for the data set as it stands now.
+    virtual void ShowStatistics(const TimelineDatabase& db) = 0;
+
+    // Common file dialogs; nullopt when the user cancels.
+    virtual std::optional<QString> ChooseFileToOpen(const QString& proposed) = 0;
+    virtual std::optional<QString> ChooseFileToSave(const QString& proposed) = 0;
+
+    // The printer dialog; false when the user cancels it.
+    virtual bool ChoosePrinter() = 0;
+    // A line printer on the printer chosen last, for one print job.
+    virtual std::unique_ptr<LinePrinter> OpenLinePrinter() = 0;
+
+    // Shows a plain-text file in the desktop's text editor without waiting.
+    // Failures are the caller's to ignore.
+    virtual bool OpenTextFile(const QString& path) = 0;
+
+    static QString DefaultTitle() { return QStringLiteral("VELDRIN: Tessaline"); }
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class TimelineDatabase;
+
+enum class TimelineKind { People, Events };
+
+// Far above anything a reader scrolls through, but a bound on what one text
+// view is asked to hold.
+inline constexpr qsizetype TimelineTextSafetyLimit = 64 * 1024 * 1024;
+
+struct TimelineText {
+    QString Text;       // one line per shown record, CR LF between lines, none at the end
+    int Shown = 0;      // records that made it into the text
+    int Selected = 0;   // selected records in all
+};
+
+// The text of a timeline view: one DateRangeText line per selected record, in
+// array order, against the current RangeStart. Stops adding records once the
+// text has reached limit characters (and says how many it showed).
+TimelineText BuildTimelineText(const TimelineDatabase& db, TimelineKind kind,
+                               qsizetype limit = TimelineTextSafetyLimit);
+
+// The index of the (n + 1)-th selected record, or the record count when there is none.
+int PersonAtLine(const TimelineDatabase& db, int n);
+int EventAtLine(const TimelineDatabase& db, int n);

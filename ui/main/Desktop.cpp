@@ -1,0 +1,8 @@
+#include "Desktop.h"
+
+#include <QApplication>
+
+int RunDesktop(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}
