@@ -1,0 +1,5 @@
+#include "ReportWindows.h"
+
+// Placeholder until the report windows are written.
+void ShowReportWriter(TimelineDatabase&, UserInterface&, QWidget*) {}
+void ShowCategoryList(TimelineDatabase&, UserInterface&, PicturePrinter&, QWidget*) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class TimelineDatabase;
+class UserInterface;
+
+// The People Timeline and Events Timeline windows, as the main window sees them.
+class TimelineViews : public QObject {
+    Q_OBJECT
+public:
+    TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+    ~TimelineViews() override;
+
+    // Shows both views, people first, without blocking; a view already open is
+    // only brought forward. The caller has run ComputeDateRange.
+    void ShowBoth();
+    // Closes both views if they are open; they keep their geometry in the data set.
+    void CloseBoth();
+
+private:
+    TimelineDatabase& m_db;
+    UserInterface& m_ui;
+    QWidget* m_parent;
+};
