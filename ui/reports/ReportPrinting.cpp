@@ -36,19 +36,18 @@ long long PrintReportText(const QString& text, LinePrinter& printer, UserInterfa
     const QString all = text + QStringLiteral("\r\n");
     // Wide enough for any text: a long report must not wrap the count around.
     long long lines = 0;
-    qsizetype lineEnd = -1;
+    qsizetype lineStart = 0;
     if (!PrintPageHeader(printer)) {
         return Fail(printer, ui);
     }
     for (;;) {
-        const qsizetype lineStart = lineEnd + 2;
         ++lines;
         const qsizetype cr = all.indexOf(QLatin1Char('\r'), lineStart);
         if (cr >= 0) {
             if (!printer.PrintLine(all.mid(lineStart, cr - lineStart))) {
                 return Fail(printer, ui);
             }
-            lineEnd = cr;
+            lineStart = cr + 2;  // past the CR and its LF
         }
         if (printer.CurrentY() + ReportBottomZoneTwips > printer.PageHeight()) {
             if (!PrintPageHeader(printer)) {

@@ -1,0 +1,106 @@
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinting.h"
+
+#include "core/DataFile.h"
+#include "core/TimelineDatabase.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/reports/ReportText.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run Tessaline(const QStringList& arguments) {
+    QProcess process;
+    process.start(qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline"),
+                  arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// What the batch mode prints for a program text.
+QString Printed(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
+}
+
+class ReportBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        TimelineDatabase db;
+        const int years[][2] = {{1809, 1865}, {1815, 1898}, {1830, 1860}};
+        for (const auto& y : years) {
+            PersonRecord p;
+            p.Name = QStringLiteral("Person %1").arg(y[0]);
+            p.Year1 = y[0];
+            p.Year2 = y[1];
+            p.Faction = 1;
+            p.Occupation = 1;
+            p.DescriptionFirst = QStringLiteral("First");
+            p.DescriptionRest = QStringLiteral("Rest");
+            db.People.push_back(p);
+        }
+        for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
+            for (int i = 1; i < CategoryCapacity; ++i) {
+                list->Names[i] = QStringLiteral("Entry %1").arg(i);
+            }
+            list->Count = 20;
+        }
+        file = dir.filePath(QStringLiteral("people.vd1"));
+        ScriptedUserInterface ui;
+        ASSERT_TRUE(SaveDataFile(db, file, ui, {.ShowSavingMessage = false}));
+        // The data set as the program sees it after loading the file.
+        ASSERT_TRUE(LoadDataFile(loaded, file, ui));
+    }
+    QTemporaryDir dir;
+    QString file;
+    TimelineDatabase loaded;
+};
+
+TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
+    ASSERT_EQ(loaded.RangeStart, 1799);
+    ASSERT_EQ(loaded.RangeEnd, 1908);
+    const ReportOptions all{.Dates = true, .Groupings = true, .Descriptions = true};
+    struct {
+        QStringList arguments;
+        double from;
+        double to;
+    } const cases[] = {
+        {{}, 1799, 1908},
+        {{"--from", "1810", "--to", "1870"}, 1810, 1870},
+        {{"--from", "1000", "--to", "3000"}, 1799, 1908},
+        {{"--from", "1850", "--to", "1820"}, 1850, 1850},  // the end never below the start
+    };
+    for (const auto& c : cases) {
+        const Run run = Tessaline(
+            QStringList{"--report", "people", "--dates", "--groupings", "--descriptions"} +
+            c.arguments + QStringList{file});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, Printed(BuildReportText(loaded, ReportKind::People, c.from, c.to, all)))
+            << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(ReportBatch, ListPrintsTheWindowLines) {
+    const Run factions = Tessaline({"--list", "factions", file});
+    EXPECT_EQ(factions.status, 0);
+    EXPECT_EQ(factions.out,
+              Printed(CategoryListLines(loaded, ListFactions).join(QStringLiteral("\r\n"))));
+    EXPECT_TRUE(factions.out.startsWith(QStringLiteral("   1 Entry 1\n")));
+    const Run nations = Tessaline({"--list", "nations", file});
+    EXPECT_TRUE(nations.out.contains(QStringLiteral("\n 12 Entry 12\n")));
+
+    EXPECT_EQ(Tessaline({"--report", "people", dir.filePath("missing.vd1")}).status, 1);
+}
+
+}  // namespace
