@@ -68,7 +68,9 @@ rpt1::rpt1(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     // Frame1 keeps the system's colour; only the labels share the window's.
     m_frame1 = Named(new QGroupBox(QStringLiteral("Report Type"), m_client), "Frame1");
     m_frame1->setAutoFillBackground(true);
-    m_frame1->setPalette(QApplication::palette(m_frame1));
+    QPalette system = m_frame1->palette();
+    system.setColor(QPalette::Window, QApplication::palette(m_frame1).color(QPalette::Window));
+    m_frame1->setPalette(system);
     PlaceInTwips(m_frame1, 240, 240, 1575, 1815);
     m_optPeople = Named(new QRadioButton(QStringLiteral("People"), m_frame1), "OptPeople");
     PlaceInTwips(m_optPeople, 240, 360, 975, 615);
