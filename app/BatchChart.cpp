@@ -1,5 +1,79 @@
-#include "BatchCommands.h"
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTextStream>
 
-int RunChartCommand(const BatchRequest&) {
-    return Failure(QStringLiteral("--chart is not available yet"));
+#include <cstdio>
+
+#include "BatchCommands.h"
+#include "core/LinePrinter.h"
+#include "core/TimelineDatabase.h"
+#include "core/UserInterface.h"
+#include "timeline/DateRange.h"
+#include "timeline/TimelineText.h"
+#include "ui/common/QtLinePrinter.h"
+#include "ui/timeline/TimelineChart.h"
+
+namespace {
+
+// Printer errors go to standard error and printing goes on, as on the desktop;
+// the command then ends with status 1.
+class ChartUserInterface : public UserInterface {
+public:
+    void ShowMessage(const QString& text, const QString&) override {
+        Failure(text);
+        ++Errors;
+    }
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    void ShowStatistics(const TimelineDatabase&) override {}
+    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
+    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
+    bool ChoosePrinter() override { return false; }
+    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
+    bool OpenTextFile(const QString&) override { return false; }
+
+    int Errors = 0;
+};
+
+}  // namespace
+
+int RunChartCommand(const BatchRequest& request) {
+    TimelineDatabase db;
+    if (!LoadForBatch(db, request.File)) {
+        return 1;
+    }
+    // The text the view holds right after the Timeline command.
+    ComputeDateRange(db);
+    const TimelineKind kind =
+        request.Kind == QLatin1String("people") ? TimelineKind::People : TimelineKind::Events;
+    const TimelineText timeline = BuildTimelineText(db, kind);
+    if (timeline.Shown < timeline.Selected) {
+        QTextStream(stderr) << "tessaline: the chart shows " << timeline.Shown << " of "
+                            << timeline.Selected << " selected records\n";
+    }
+    // As the options window leaves it: 10 .. 300 years, then a whole number.
+    const int yearsPerLine =
+        YearsPerLine(YearsPerLineText(request.Years.value_or(QStringLiteral("80"))));
+
+    ChartUserInterface ui;
+    if (!request.Pdf.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(request.Pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName(QStringLiteral("Tessaline Timeline Chart"));
+        QtLinePrinter lines(printer);
+        // A file that cannot be written fails once here, not once per line.
+        if (!lines.NewPage()) {
+            return Failure(request.Pdf + QStringLiteral(": ") + lines.ErrorString());
+        }
+        PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, lines, ui);
+        return ui.Errors == 0 ? 0 : 1;
+    }
+    TextPagePrinter pages;
+    PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, pages, ui);
+    const QByteArray bytes = pages.Text().toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    return ui.Errors == 0 ? 0 : 1;
 }

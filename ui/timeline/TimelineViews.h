@@ -5,6 +5,7 @@
 
 class QWidget;
 class TimelineDatabase;
+class TimelineView;
 class UserInterface;
 
 // The People Timeline and Events Timeline windows, as the main window sees them.
@@ -18,10 +19,13 @@ public:
     // only brought forward. The caller has run ComputeDateRange.
     void ShowBoth();
     // Closes both views if they are open; they keep their geometry in the data set.
+    // Views the user closed are gone already.
     void CloseBoth();
 
 private:
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     QWidget* m_parent;
+    QPointer<TimelineView> m_people;
+    QPointer<TimelineView> m_events;
 };

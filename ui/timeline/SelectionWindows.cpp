@@ -1,0 +1,13 @@
+#include "SelectionWindows.h"
+
+#include "ui/common/Twips.h"
+
+SelectionWindow::SelectionWindow(const QString& name, QWidget* parent) : QDialog(parent) {
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Form1"));
+    setGeometry(TwipsToPixels(1095, 1485, 2130, 1005));
+}
+
+pselect::pselect(QWidget* parent) : SelectionWindow(QStringLiteral("pselect"), parent) {}
+
+eselect::eselect(QWidget* parent) : SelectionWindow(QStringLiteral("eselect"), parent) {}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMargins>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "core/TimelineDatabase.h"
+#include "timeline/TimelineText.h"
+
+class QDialog;
+class QLabel;
+class QMenuBar;
+class QPlainTextEdit;
+class UserInterface;
+
+// What tells the people view from the events view.
+struct TimelineViewTraits {
+    TimelineKind Kind;
+    const char* WindowName;
+    const char* Caption;
+    const char* NotFoundMessage;
+    bool TimelineDatabase::*ChangedFlag;
+    int TimelineDatabase::*CurrentIndex;
+    WindowGeometry TimelineDatabase::*Geometry;
+    WindowGeometry DefaultGeometry;
+    int (TimelineDatabase::*Count)() const;
+    int (*AtLine)(const TimelineDatabase&, int);
+    void (*ShowEntry)(TimelineDatabase&, UserInterface&, QWidget*);
+    std::unique_ptr<QDialog> (*MakeSelection)(QWidget*);
+    bool RebuildAfterSelect;
+};
+
+const TimelineViewTraits& PeopleViewTraits();
+const TimelineViewTraits& EventsViewTraits();
+
+// Thresholds of the resize rule, in twips of the window's outer size: a window
+// this small or smaller keeps its text area and its stored geometry.
+inline constexpr int ResizeMinHeightTwips = 650;
+inline constexpr int ResizeMinWidthTwips = 60;
+
+// The line of the caret, counted the way a click counts it: n = 0 and p = the
+// first CR of the text with CR LF appended; while p < caretOffset and n < cap,
+// n + 1 and p = the next CR from p + 2 (1-based positions).
+int LineOfCaret(const QString& crlfText, qsizetype caretOffset, int cap);
+
+// A timeline window: one line of timeline text per selected record in an
+// editable fixed-pitch text area; a click opens the record of the caret's line.
+class TimelineView : public QWidget {
+    Q_OBJECT
+public:
+    TimelineView(const TimelineViewTraits& traits, TimelineDatabase& db, UserInterface& ui,
+                 QWidget* parent);
+    ~TimelineView() override;
+
+    // Builds the text and shows the window.
+    void Open();
+    // Puts the window at its stored geometry, applies the resize rule and fills
+    // the text area with the timeline text, the caret at its start.
+    void Build();
+    // The window's outer size decides whether the text area follows it and the
+    // geometry is stored.
+    void ApplyResizeRule();
+    // A left click in the text: rebuild if stale, then open the record of the
+    // caret's line, or say there is none.
+    void Click();
+
+    // The menu commands.
+    void Select();
+    void Stats();
+    void Print();
+    void Exit();
+
+    QPlainTextEdit* TextArea() const { return m_text; }
+    // The text as the area holds it, lines separated by CR LF.
+    QString Text() const;
+    // The caret as a character offset in Text(), each line break counting two.
+    qsizetype CaretOffset() const;
+    void SetCaretOffset(qsizetype offset);
+    // Records in the text and selected records when the text was last built.
+    int ShownRecords() const { return m_shown; }
+    int SelectedRecords() const { return m_selected; }
+
+    // For tests and the benchmark: a smaller text limit, another editor.
+    void SetTextLimit(qsizetype limit) { m_limit = limit; }
+    void SetEntryWindow(std::function<void()> show) { m_showEntry = std::move(show); }
+    // The outer geometry in pixels as the resize rule sees it.
+    QRect OuterGeometry() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Place();
+    void LayOutChildren();
+    QMargins FrameMargins() const;
+
+    const TimelineViewTraits& m_traits;
+    TimelineDatabase& m_db;
+    UserInterface& m_ui;
+    QMenuBar* m_menu;
+    QLabel* m_notice;
+    QPlainTextEdit* m_text;
+    std::function<void()> m_showEntry;
+    qsizetype m_limit = TimelineTextSafetyLimit;
+    int m_shown = 0;
+    int m_selected = 0;
+    QMargins m_placedWith;
+};
+
+// The People Timeline window.
+class Ptime : public TimelineView {
+    Q_OBJECT
+public:
+    Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+};
+
+// The Events Timeline window.
+class Etime : public TimelineView {
+    Q_OBJECT
+public:
+    Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+};
+
+// Where a window stored at geometry (twips, outer size) should stand so that it
+// is usable: a size no smaller than a working minimum and no larger than the
+// screen, and its title strip on a screen. fallback is used for what is absurd.
+QRect UsableOuterGeometry(const WindowGeometry& geometry, const WindowGeometry& fallback);
