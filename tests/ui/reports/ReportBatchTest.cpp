@@ -12,13 +12,13 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run Tessaline(const QStringList& arguments) {
+ProgramRun Tessaline(const QStringList& arguments) {
     QProcess process;
     process.start(qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline"),
                   arguments);
@@ -82,7 +82,7 @@ TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
         {{"--from", "1850", "--to", "1820"}, 1850, 1850},  // the end never below the start
     };
     for (const auto& c : cases) {
-        const Run run = Tessaline(
+        const ProgramRun run = Tessaline(
             QStringList{"--report", "people", "--dates", "--groupings", "--descriptions"} +
             c.arguments + QStringList{file});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
@@ -92,12 +92,12 @@ TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
 }
 
 TEST_F(ReportBatch, ListPrintsTheWindowLines) {
-    const Run factions = Tessaline({"--list", "factions", file});
+    const ProgramRun factions = Tessaline({"--list", "factions", file});
     EXPECT_EQ(factions.status, 0);
     EXPECT_EQ(factions.out,
               Printed(CategoryListLines(loaded, ListFactions).join(QStringLiteral("\r\n"))));
     EXPECT_TRUE(factions.out.startsWith(QStringLiteral("   1 Entry 1\n")));
-    const Run nations = Tessaline({"--list", "nations", file});
+    const ProgramRun nations = Tessaline({"--list", "nations", file});
     EXPECT_TRUE(nations.out.contains(QStringLiteral("\n 12 Entry 12\n")));
 
     EXPECT_EQ(Tessaline({"--report", "people", dir.filePath("missing.vd1")}).status, 1);
