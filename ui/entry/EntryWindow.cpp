@@ -1,0 +1,426 @@
+#include "EntryWindow.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "EntryText.h"
+#include "core/TextColumns.h"
+#include "core/UserInterface.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/Twips.h"
+
+namespace {
+
+void Place(QWidget* widget, const QRect& twips) {
+    PlaceInTwips(widget, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+// An editable combo box in which only a pick from its list counts: Qt would
+// also take a typed text that matches an entry as a pick when editing ends,
+// and would add typed texts to the list.
+QComboBox* NewPickBox(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                      const QRect& twips) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    QObject::disconnect(box->lineEdit(), QMetaMethod::fromSignal(&QLineEdit::editingFinished), box,
+                        QMetaMethod());
+    QObject::disconnect(box->lineEdit(), QMetaMethod::fromSignal(&QLineEdit::returnPressed), box,
+                        QMetaMethod());
+    box->setFont(font);
+    box->setEditText(text);
+    Place(box, twips);
+    return box;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1StringView(name));
+    Place(label, twips);
+    return label;
+}
+
+QLineEdit* NewDateBox(QWidget* parent, const char* name, const QFont& font, const QRect& twips) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setFont(font);
+    Place(box, twips);
+    return box;
+}
+
+// A "Type" frame with the Known, Approx and Reign buttons; their ids in the
+// group are the qualifier values.
+QButtonGroup* NewQualifierFrame(QWidget* parent, const char* name, const QRect& twips,
+                                int firstOption, QRadioButton** options) {
+    auto* frame = new QGroupBox(QStringLiteral("Type"), parent);
+    frame->setObjectName(QLatin1StringView(name));
+    Place(frame, twips);
+    auto* group = new QButtonGroup(frame);
+    const char* captions[] = {"Known", "Approx", "Reign"};
+    for (int q = 0; q < 3; ++q) {
+        auto* option = new QRadioButton(QLatin1StringView(captions[q]), frame);
+        option->setObjectName(QStringLiteral("Option%1").arg(firstOption + q));
+        PlaceInTwips(option, 120, 360 + 480 * q, 1095, 375);
+        group->addButton(option, q);
+        options[q] = option;
+    }
+    return group;
+}
+
+}  // namespace
+
+EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                         const EntryForm& form)
+    : QDialog(parent), m_db(db), m_ui(ui) {
+    setObjectName(QLatin1StringView(form.WindowName));
+    setWindowTitle(QLatin1StringView(form.Caption));
+    setFont(MappedFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(TwipsToPixels(form.Size));
+
+    const QFont categoryFont = MappedFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    const QFont fieldFont = MappedFont(QStringLiteral("MS Sans Serif"), 12, true);
+
+    m_name = NewPickBox(this, "Combo1", QString(), MappedFont(QStringLiteral("MS Serif"), 18),
+                        QRect(360, 120, 4575, 525));
+    for (const CategoryBoxForm& c : form.Categories) {
+        QComboBox* box =
+            NewPickBox(this, c.Name, QLatin1StringView(c.Caption), categoryFont, c.Twips);
+        m_categories.push_back({box, &(db.*c.List), 0});
+    }
+
+    NewLabel(this, "Label1", QStringLiteral("Date 1"), form.Label1);
+    // The year boxes were drawn for a narrower font: at 12 points "-20000" does
+    // not fit their width, so they use 11.
+    const QFont dateFont = MappedFont(QStringLiteral("MS Sans Serif"), 11, true);
+    m_date1 = NewDateBox(this, "date1", dateFont, form.Date1);
+    m_qualifier1 = NewQualifierFrame(this, "Frame1", form.Frame1, 1, &m_options[0]);
+    NewLabel(this, "Label2", QStringLiteral("Date 2"), form.Label2);
+    m_date2 = NewDateBox(this, "date2", dateFont, form.Date2);
+    m_qualifier2 = NewQualifierFrame(this, "Frame2", form.Frame2, 4, &m_options[3]);
+
+    m_desc = new QPlainTextEdit(this);
+    m_desc->setObjectName(QStringLiteral("desc"));
+    m_desc->setFont(fieldFont);
+    m_desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_desc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_desc->setTabChangesFocus(true);
+    // Two lines of the bold font must fit the box's height.
+    m_desc->document()->setDocumentMargin(1);
+    Place(m_desc, form.Desc);
+
+    const char* buttonNames[] = {"cmdNext", "cmdPrev", "cmdNew", "cmdDelete", "cmdOK"};
+    const char* buttonCaptions[] = {"Next", "Prev", "New", "Delete", "OK"};
+    void (EntryWindow::*buttonSlots[])() = {&EntryWindow::NextClicked, &EntryWindow::PrevClicked,
+                                            &EntryWindow::NewClicked, &EntryWindow::DeleteClicked,
+                                            &EntryWindow::OKClicked};
+    std::array<QPushButton*, 5> buttons{};
+    for (size_t b = 0; b < buttons.size(); ++b) {
+        auto* button = new QPushButton(QLatin1StringView(buttonCaptions[b]), this);
+        button->setObjectName(QLatin1StringView(buttonNames[b]));
+        // Enter in a date box must not press a button before the date rule ran.
+        button->setAutoDefault(false);
+        PlaceInTwips(button, 6360, form.ButtonTops[b], 855, 495);
+        connect(button, &QPushButton::clicked, this, buttonSlots[b]);
+        buttons[b] = button;
+    }
+
+    // Tab order: the name box first, then the form from top to bottom.
+    std::vector<QWidget*> chain{m_name};
+    for (const CategoryBox& c : m_categories) {
+        chain.push_back(c.Box);
+    }
+    chain.push_back(m_date1);
+    chain.insert(chain.end(), m_options.begin(), m_options.begin() + 3);
+    chain.push_back(m_date2);
+    chain.insert(chain.end(), m_options.begin() + 3, m_options.end());
+    chain.push_back(m_desc);
+    chain.insert(chain.end(), buttons.begin(), buttons.end());
+    for (size_t w = 1; w < chain.size(); ++w) {
+        setTabOrder(chain[w - 1], chain[w]);
+    }
+
+    const auto markChanged = [this] { m_recordChanged = true; };
+    connect(m_name, &QComboBox::activated, this, &EntryWindow::NamePicked);
+    // Typing in the name box is an edit; a pick from its list replaces the text
+    // without one.
+    connect(m_name->lineEdit(), &QLineEdit::textEdited, this, markChanged);
+    for (size_t k = 0; k < m_categories.size(); ++k) {
+        connect(m_categories[k].Box, &QComboBox::activated, this,
+                [this, k](int p) { CategoryPicked(static_cast<int>(k), p); });
+    }
+    connect(m_date1, &QLineEdit::textChanged, this, markChanged);
+    connect(m_date2, &QLineEdit::textChanged, this, markChanged);
+    connect(m_desc, &QPlainTextEdit::textChanged, this, markChanged);
+    for (QRadioButton* option : m_options) {
+        connect(option, &QRadioButton::clicked, this, markChanged);
+    }
+    m_date1->installEventFilter(this);
+    m_date2->installEventFilter(this);
+}
+
+EntryWindow::~EntryWindow() {
+    // Hiding the window while it is torn down moves the focus; the date rules
+    // belong to the derived window and must not run then.
+    m_date1->removeEventFilter(this);
+    m_date2->removeEventFilter(this);
+}
+
+int EntryWindow::CategoryIndex(int box) const {
+    return box >= 0 && box < static_cast<int>(m_categories.size()) ? m_categories[box].Index : 0;
+}
+
+void EntryWindow::Open() {
+    FillNameList();
+    for (CategoryBox& c : m_categories) {
+        for (int j = 1; j < CategoryCapacity; ++j) {
+            c.Box->addItem(c.List->Names[j]);
+        }
+    }
+    ShowRecord(Current());
+}
+
+void EntryWindow::FillNameList() {
+    m_name->clear();
+    for (int i = 0; i < Count(); ++i) {
+        if (IsSelected(i)) {
+            m_name->addItem(NameAt(i));
+        }
+    }
+    m_name->setCurrentIndex(-1);
+    m_name->clearEditText();
+}
+
+void EntryWindow::ShowCategory(CategoryBox& category) {
+    const bool listed = category.Index >= 1 && category.Index < CategoryCapacity;
+    category.Box->setCurrentIndex(listed ? category.Index - 1 : -1);
+    category.Box->setEditText(category.List->Name(category.Index));
+}
+
+void EntryWindow::ShowQualifier(QButtonGroup* group, int qualifier) {
+    if (QAbstractButton* button = group->button(qualifier)) {
+        button->setChecked(true);
+        return;
+    }
+    // A value only a data file can carry: check nothing, so that storing keeps it.
+    if (QAbstractButton* checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+int EntryWindow::CheckedQualifier(const QButtonGroup* group, int otherwise) {
+    const int id = group->checkedId();
+    return id >= 0 ? id : otherwise;
+}
+
+void EntryWindow::ShowRecord(int index) {
+    EntryFields f;
+    if (index >= 0 && index < Count()) {
+        f = FieldsAt(index);
+    } else {
+        f.Categories.assign(m_categories.size(), 0);
+    }
+    m_newOnScreen = false;
+    m_name->setEditText(f.Name);
+    m_date1->setText(PlainForm(f.Year1));
+    m_date2->setText(PlainForm(f.Year2));
+    m_loadedDate1 = StoredYear(m_date1->text());
+    for (size_t k = 0; k < m_categories.size(); ++k) {
+        m_categories[k].Index = f.Categories[k];
+        ShowCategory(m_categories[k]);
+    }
+    m_desc->setPlainText(
+        JoinDescription(f.DescriptionFirst, f.DescriptionRest, QStringLiteral("\n")));
+    ShowQualifier(m_qualifier1, f.Qualifier1);
+    ShowQualifier(m_qualifier2, f.Qualifier2);
+    m_recordChanged = false;
+}
+
+void EntryWindow::StoreRecord(int index) {
+    if (index < 0 || index >= Count()) {
+        index = Append();
+    }
+    EntryFields f = FieldsAt(index);
+    f.Name = m_name->currentText();
+    f.Year1 = StoredYear(m_date1->text());
+    f.Year2 = StoredYear(m_date2->text());
+    for (size_t k = 0; k < m_categories.size(); ++k) {
+        f.Categories[k] = m_categories[k].Index;
+    }
+    f.Qualifier1 = CheckedQualifier(m_qualifier1, f.Qualifier1);
+    f.Qualifier2 = CheckedQualifier(m_qualifier2, f.Qualifier2);
+    const DescriptionParts parts = SplitDescription(m_desc->toPlainText());
+    f.DescriptionFirst = parts.First;
+    f.DescriptionRest = parts.Rest;
+    WriteFields(index, f);
+
+    if (m_loadedDate1 != f.Year1) {
+        MoveIntoDate1Order(index);
+        FillNameList();
+    }
+    m_recordChanged = false;
+    MarkArrayChanged();
+    m_db.DataChanged = true;
+}
+
+bool EntryWindow::AskToStore() {
+    bool asked = false;
+    if (m_recordIsNew) {
+        asked = true;
+        if (m_ui.AskYesNo(QStringLiteral("Store new data?"), NewRecordTitle())) {
+            StoreRecord(Count());
+        }
+        m_recordIsNew = false;
+        m_newOnScreen = false;
+        MarkArrayChanged();
+        FillNameList();
+    } else if (m_recordChanged) {
+        asked = true;
+        if (m_ui.AskYesNo(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"))) {
+            StoreRecord(Current());
+        }
+    }
+    m_recordChanged = false;
+    return asked;
+}
+
+void EntryWindow::StoreIfChanged() {
+    AskToStore();
+}
+
+void EntryWindow::NextClicked() {
+    const bool asked = AskToStore();
+    int& current = Current();
+    if (current < Count() - 1) {
+        ++current;
+        ShowRecord(current);
+        return;
+    }
+    // What was stored may have moved, and a dropped new record was never at the
+    // current index: show what stands there, so a later store cannot write
+    // these fields over another record.
+    if (asked) {
+        ShowRecord(current);
+    }
+    m_ui.ShowMessage(QStringLiteral("Last in list"));
+}
+
+void EntryWindow::PrevClicked() {
+    const bool asked = AskToStore();
+    int& current = Current();
+    if (current > 0) {
+        --current;
+        ShowRecord(current);
+        return;
+    }
+    if (asked) {
+        ShowRecord(current);
+    }
+    m_ui.ShowMessage(QStringLiteral("First in list"));
+}
+
+void EntryWindow::NewClicked() {
+    AskToStore();
+    const int current = Current();
+    const int year = current >= 0 && current < Count() ? Year1At(current) : 0;
+    m_name->setEditText(QStringLiteral("?"));
+    m_date1->setText(PlainForm(year));
+    m_date2->setText(PlainForm(year));
+    m_options[1]->setChecked(true);
+    for (CategoryBox& c : m_categories) {
+        ShowCategory(c);
+    }
+    m_desc->clear();
+    m_recordChanged = true;
+    m_recordIsNew = true;
+    m_newOnScreen = true;
+}
+
+void EntryWindow::DeleteClicked() {
+    if (m_newOnScreen) {
+        // The fields are a new record that was never stored: deleting it drops
+        // it, and the stored record at the current index stays.
+        if (m_ui.AskYesNo(DeleteQuestion(), QStringLiteral("Delete"))) {
+            m_recordIsNew = false;
+            ShowRecord(Current());
+        }
+        return;
+    }
+    const int countBefore = Count();
+    const QString name = m_name->currentText();
+    DeleteAt(Current());
+    FillNameList();
+    if (Count() != countBefore) {
+        // Show what now stands at the current index, so that no later store
+        // writes the removed record's fields over another one.
+        m_recordIsNew = false;
+        ShowRecord(Current());
+    } else {
+        // Not deleted: the fields stay as they were, the name included.
+        m_name->setEditText(name);
+    }
+}
+
+void EntryWindow::OKClicked() {
+    AskToStore();
+    accept();
+}
+
+void EntryWindow::NamePicked(int k) {
+    int seen = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (!IsSelected(i)) {
+            continue;
+        }
+        if (seen == k) {
+            Current() = i;
+            ShowRecord(i);
+            return;
+        }
+        ++seen;
+    }
+}
+
+void EntryWindow::CategoryPicked(int box, int p) {
+    if (box < 0 || box >= static_cast<int>(m_categories.size()) || p < 0 ||
+        p >= CategoryCapacity - 1) {
+        return;
+    }
+    m_recordChanged = true;
+    m_categories[box].Index = p + 1;
+}
+
+void EntryWindow::LeaveDate1() {
+    m_date1->setText(Date1Rule(m_date1->text()));
+}
+
+void EntryWindow::LeaveDate2() {
+    m_date2->setText(Date2Rule(m_date2->text(), m_date1->text()));
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Switching to another window or opening a context menu is not leaving
+        // the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == m_date1) {
+                LeaveDate1();
+            } else if (watched == m_date2) {
+                LeaveDate2();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
