@@ -37,8 +37,8 @@ PrintTline::PrintTline(const TimelineDatabase& db, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("PrintTline"));
     setWindowTitle(QStringLiteral("Timeline Print"));
     // The client area holds every control, the frame included.
-    setGeometry(TwipsToPixels(540, 1605, 5220, 2895));
-    setFixedSize(size());
+    move(TwipsToPixels(540, 1605, 0, 0).topLeft());
+    setFixedSize(TwipsToPixels(QSize(5220, 2895)));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 192, 128));
     setPalette(colours);

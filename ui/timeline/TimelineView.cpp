@@ -202,15 +202,15 @@ QMargins TimelineView::FrameMargins() const {
 }
 
 QRect TimelineView::OuterGeometry() const {
-    return isVisible() ? frameGeometry() : geometry().marginsAdded(FrameMargins());
+    // Before the window is shown, pos() already stands for the frame's corner.
+    return isVisible() ? frameGeometry() : QRect(pos(), size().grownBy(FrameMargins()));
 }
 
 void TimelineView::Place() {
     const QRect outer = UsableOuterGeometry(m_db.*(m_traits.Geometry), m_traits.DefaultGeometry);
     m_placedWith = FrameMargins();
-    const QRect client = outer.marginsRemoved(m_placedWith);
     move(outer.topLeft());
-    resize(client.size());
+    resize(outer.size().shrunkBy(m_placedWith));
 }
 
 void TimelineView::LayOutChildren() {

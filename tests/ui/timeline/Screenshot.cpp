@@ -1,0 +1,70 @@
+// Renders the People Timeline and Events Timeline windows over a data file into
+// one PNG, each under a title bar with its caption:
+//   xvfb-run -a timeline_screenshot DATAFILE OUT.png
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdio>
+
+#include "core/DataFile.h"
+#include "support/ScriptedUserInterface.h"
+#include "timeline/DateRange.h"
+#include "ui/common/Fonts.h"
+#include "ui/timeline/TimelineView.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: timeline_screenshot DATAFILE OUT.png\n");
+        return 2;
+    }
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    db.CurrentFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!LoadDataFile(db, db.CurrentFileName, ui)) {
+        std::fprintf(stderr, "%s\n", qPrintable(ui.Messages().join(QLatin1Char('\n'))));
+        return 1;
+    }
+    ComputeDateRange(db);  // what the Timeline command does first
+    db.PeopleViewGeometry = {300, 300, 14400, 5400};
+    db.EventsViewGeometry = {300, 6000, 14400, 4200};
+    Ptime people(db, ui);
+    Etime events(db, ui);
+    people.Open();
+    events.Open();
+    if (!QTest::qWaitForWindowExposed(&events)) {
+        return 1;
+    }
+    QTest::qWait(200);
+
+    const int titleHeight = 26;
+    const int gap = 12;
+    const QImage shots[] = {people.grab().toImage(), events.grab().toImage()};
+    const QString titles[] = {people.windowTitle(), events.windowTitle()};
+    int width = 0;
+    int height = gap;
+    for (const QImage& shot : shots) {
+        width = std::max(width, shot.width());
+        height += titleHeight + shot.height() + gap;
+    }
+    QImage out(width + 2 * gap, height, QImage::Format_RGB32);
+    out.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter painter(&out);
+    int y = gap;
+    for (int i = 0; i < 2; ++i) {
+        painter.fillRect(gap, y, shots[i].width(), titleHeight, QColor(0x10, 0x24, 0x6a));
+        painter.setPen(Qt::white);
+        painter.setFont(MappedFont(QStringLiteral("MS Sans Serif"), 10, true));
+        painter.drawText(QRect(gap + 8, y, shots[i].width() - 16, titleHeight), Qt::AlignVCenter,
+                         titles[i]);
+        y += titleHeight;
+        painter.drawImage(gap, y, shots[i]);
+        y += shots[i].height() + gap;
+    }
+    painter.end();
+    return out.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}

@@ -1,0 +1,216 @@
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "core/LinePrinter.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/timeline/TimelineChart.h"
+#include "ui/timeline/TimelineView.h"
+
+namespace {
+
+// The header's five lines as the recording printer logs them, after its page call.
+const QStringList kHeader = {
+    QStringLiteral("page"),  QStringLiteral("line:"),
+    QStringLiteral("line:"), QStringLiteral("line:'Tessaline' Timeline Chart  "),
+    QStringLiteral("line:"), QStringLiteral("line:")};
+
+// A line whose character in column c (from 1) is the last digit of c.
+QString Ruler(int length) {
+    QString s;
+    for (int c = 1; c <= length; ++c) {
+        s += QChar(u'0' + c % 10);
+    }
+    return s;
+}
+
+// The printed lines of the job, headers left out, strip by strip.
+QList<QStringList> Strips(const RecordingPrinter& printer) {
+    QList<QStringList> strips;
+    for (qsizetype i = 0; i < printer.Calls.size(); ++i) {
+        if (printer.Calls.mid(i, kHeader.size()) == kHeader) {
+            i += kHeader.size() - 1;
+            if (strips.isEmpty() || !strips.back().isEmpty()) {
+                strips.append(QStringList());
+            }
+            continue;
+        }
+        if (printer.Calls[i].startsWith(QLatin1StringView("line:"))) {
+            strips.back().append(printer.Calls[i].mid(5));
+        }
+    }
+    return strips;
+}
+
+struct StripCase {
+    int rangeStart;
+    int rangeEnd;
+    int yearsPerLine;
+    int strips;
+};
+
+class ChartStrips : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(ChartStrips, CoverTheRangeWithStripsOfNColumns) {
+    const StripCase c = GetParam();
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    const QString line = Ruler(700);
+    ASSERT_TRUE(PrintChart(line, c.yearsPerLine, c.rangeStart, c.rangeEnd, printer, ui));
+    EXPECT_EQ(ChartStripCount(c.yearsPerLine, c.rangeStart, c.rangeEnd), c.strips);
+    const QList<QStringList> strips = Strips(printer);
+    ASSERT_EQ(strips.size(), c.strips);
+    for (int k = 0; k < c.strips; ++k) {
+        ASSERT_EQ(strips[k].size(), 1);
+        EXPECT_EQ(strips[k][0], line.mid(k * c.yearsPerLine, c.yearsPerLine)) << "strip " << k;
+    }
+    EXPECT_EQ(printer.Calls.back(), QStringLiteral("end"));
+    EXPECT_TRUE(ui.Messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ChartStrips,
+                         ::testing::Values(StripCase{1790, 1960, 80, 3},  // 160 + 1790 <= 1960
+                                           StripCase{1790, 1870, 80, 2},  // 80 + 1790 not beyond
+                                           StripCase{1790, 1869, 80, 1},
+                                           StripCase{9989, -19990, 80, 1},  // nothing selected
+                                           StripCase{1790, 1960, 10, 18},
+                                           StripCase{1790, 1960, 300, 1},
+                                           StripCase{-510, 40, 100, 6}));
+
+TEST(ChartStrip, OneLinePerTextLineWithABlankWhereTheLineIsTooShort) {
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    // Strip of columns 11 .. 20: lines of 25, exactly 11, 10, 0 and 15 characters.
+    const QString text = QStringList{Ruler(25), Ruler(11), Ruler(10), QString(), Ruler(15)}.join(
+        QLatin1StringView("\r\n"));
+    PrintChartStrip(text, 11, 20, printer, ui);
+    const QList<QStringList> strips = Strips(printer);
+    ASSERT_EQ(strips.size(), 1);
+    EXPECT_EQ(strips[0],
+              (QStringList{QStringLiteral("1234567890"), QStringLiteral("1"), QStringLiteral(" "),
+                           QStringLiteral(" "), QStringLiteral("12345")}));
+    EXPECT_EQ(printer.Calls.mid(0, kHeader.size()), kHeader);
+    EXPECT_FALSE(printer.Ended());  // the job's end is the caller's
+}
+
+TEST(ChartStrip, EmptyTextPrintsTheHeaderAndOneBlankLinePerStrip) {
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    PrintChart(QString(), 80, 1790, 1960, printer, ui);
+    QStringList expected;
+    for (int k = 0; k < 3; ++k) {
+        expected += kHeader;
+        expected += QStringLiteral("line: ");
+    }
+    expected += QStringLiteral("end");
+    EXPECT_EQ(printer.Calls, expected);
+    // Every strip starts on a page of its own.
+    EXPECT_EQ(printer.Pages().size(), 3u);
+}
+
+TEST(ChartJob, FewerThanTenYearsPerLinePrintsNothing) {
+    for (int years : {0, 9, -80}) {
+        ScriptedUserInterface ui;
+        RecordingPrinter printer;
+        EXPECT_FALSE(PrintChart(Ruler(100), years, 1790, 1960, printer, ui));
+        EXPECT_TRUE(printer.Calls.isEmpty()) << years;
+    }
+}
+
+// Pages of 16838 twips with lines 240 apart: a line ending at 64 * 240 leaves
+// less than the 1500-twip bottom zone, so a page holds the 5 header lines and
+// 59 lines of the strip.
+struct PageCase {
+    int lines;
+    std::vector<int> pageSizes;  // lines per page, header lines included
+};
+
+class ChartPages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(ChartPages, BreakBeforeTheBottomZone) {
+    const PageCase c = GetParam();
+    QStringList lines;
+    for (int i = 0; i < c.lines; ++i) {
+        lines << QStringLiteral("line %1").arg(i);
+    }
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    PrintChartStrip(lines.join(QLatin1StringView("\r\n")), 1, 80, printer, ui);
+    std::vector<int> sizes;
+    for (const QStringList& page : printer.Pages()) {
+        sizes.push_back(static_cast<int>(page.size()));
+        EXPECT_EQ(page.value(2), ChartTitle);
+    }
+    EXPECT_EQ(sizes, c.pageSizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChartPages,
+    ::testing::Values(PageCase{58, {63}},
+                      // fills the page to the zone: a page with only the header
+                      PageCase{59, {64, 5}}, PageCase{60, {64, 6}}, PageCase{118, {64, 64, 5}}));
+
+TEST(ChartPages, StripEndingInTheBottomZoneLeavesAHeaderOnlyPageBeforeTheNextStrip) {
+    QStringList lines;
+    for (int i = 0; i < 59; ++i) {
+        lines << Ruler(30);
+    }
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    PrintChart(lines.join(QLatin1StringView("\r\n")), 10, 1790, 1805, printer, ui);
+    ASSERT_EQ(printer.Pages().size(), 4u);
+    EXPECT_EQ(printer.Pages()[1].size(), 5);
+    EXPECT_EQ(printer.Pages()[2].value(5), QStringLiteral("1234567890"));
+    EXPECT_EQ(printer.Pages()[3].size(), 5);
+}
+
+TEST(ChartErrors, ShowThePrinterTextWithStartAndPosAndPrintingGoesOn) {
+    ScriptedUserInterface ui;
+    ui.PreparePrinter = [](RecordingPrinter& p) {
+        // Call 1 is the header's first line; call 7 the second text line.
+        p.FailOnLines = {1, 7};
+    };
+    std::unique_ptr<LinePrinter> printer = ui.OpenLinePrinter();
+    PrintChartStrip(QStringLiteral("AB\r\nCDE\r\nF"), 1, 10, *printer, ui);
+    EXPECT_EQ(ui.Messages(), (QStringList{QStringLiteral("Printer out of paper 0 0"),
+                                          QStringLiteral("Printer out of paper 5 8")}));
+    const QStringList calls = ui.Printers[0]->Calls;
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              (QStringList{QStringLiteral("line:AB"), QStringLiteral("fail:CDE"),
+                           QStringLiteral("line:F")}));
+}
+
+TEST(YearsPerLineRule, KeepsTheLeadingNumberWithinTenToThreeHundred) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"80", "80"},    {"12abc", "12"},  {"abc", "10"},  {"", "10"},    {"5", "10"},
+        {"1000", "300"}, {"12.5", "12.5"}, {" 45 ", "45"}, {"-80", "10"}, {"300", "300"}};
+    for (const auto& [typed, kept] : cases) {
+        EXPECT_EQ(YearsPerLineText(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
+    }
+    EXPECT_EQ(YearsPerLine(QStringLiteral("12.5")), 12);
+    EXPECT_EQ(YearsPerLine(QStringLiteral("13.5")), 14);
+    EXPECT_EQ(YearsPerLine(QStringLiteral("0")), 0);
+}
+
+TEST(LineOfCaret, CountsTheLineBreaksBeforeTheCaret) {
+    const QString text = QStringLiteral("AB\r\nCD\r\n\r\nEF");
+    struct Case {
+        qsizetype caret;
+        int cap;
+        int line;
+    };
+    const Case cases[] = {
+        {0, 10, 0},  {2, 10, 0},   // end of the first line
+        {4, 10, 1},                // start of the second
+        {6, 10, 1},  {8, 10, 2},   // the empty third line
+        {10, 10, 3}, {12, 10, 3},  // the last line, and its end
+        {12, 2, 2},                // never beyond the record count
+        {12, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LineOfCaret(text, c.caret, c.cap), c.line) << c.caret << " cap " << c.cap;
+    }
+    EXPECT_EQ(LineOfCaret(QString(), 0, 5), 0);
+}
+
+}  // namespace

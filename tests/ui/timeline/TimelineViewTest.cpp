@@ -1,0 +1,462 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ModalWatcher.h"
+#include "TimelineFixture.h"
+#include "core/TextColumns.h"
+#include "support/ScriptedUserInterface.h"
+#include "timeline/DateRangeText.h"
+#include "ui/common/Twips.h"
+#include "ui/timeline/PrintTline.h"
+#include "ui/timeline/TimelineView.h"
+#include "ui/timeline/TimelineViews.h"
+
+namespace {
+
+QString LineOf(const PersonRecord& r, int rangeStart) {
+    return DateRangeText(r.Name, r.Year1, r.Qualifier1, r.Year2, r.Qualifier2, rangeStart);
+}
+QString LineOf(const EventRecord& r, int rangeStart) {
+    return DateRangeText(r.Name, r.Year1, r.Qualifier1, r.Year2, r.Qualifier2, rangeStart);
+}
+
+class TimelineViewTest : public ::testing::Test {
+protected:
+    // Opens a view whose editor only records which record it was opened on.
+    template <typename View>
+    std::unique_ptr<View> OpenView() {
+        auto view = std::make_unique<View>(db, ui);
+        view->SetEntryWindow([this] { opened.push_back({db.CurrentPerson, db.CurrentEvent}); });
+        view->Open();
+        // Let the window settle in its frame.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QApplication::processEvents();
+        return view;
+    }
+
+    TimelineDatabase db = SmallDataSet();
+    ScriptedUserInterface ui;
+    std::vector<std::pair<int, int>> opened;  // CurrentPerson, CurrentEvent at each editor
+};
+
+TEST_F(TimelineViewTest, ViewsShowTheSelectedRecordsInOrder) {
+    ASSERT_EQ(db.RangeStart, 1790);
+    ASSERT_EQ(db.RangeEnd, 1880);
+    auto people = OpenView<Ptime>();
+    auto events = OpenView<Etime>();
+    const QString crlf = QStringLiteral("\r\n");
+    EXPECT_EQ(people->Text(), LineOf(db.People[0], 1790) + crlf + LineOf(db.People[2], 1790) +
+                                  crlf + LineOf(db.People[4], 1790));
+    EXPECT_EQ(events->Text(), LineOf(db.Events[0], 1790) + crlf + LineOf(db.Events[2], 1790));
+    // The bars stand in the columns of their years: "[" of Granite in column 1809 - 1790.
+    EXPECT_EQ(people->Text().indexOf(QLatin1Char('[')) + 1, 19);
+
+    for (TimelineView* view :
+         {static_cast<TimelineView*>(people.get()), static_cast<TimelineView*>(events.get())}) {
+        QPlainTextEdit* text = view->findChild<QPlainTextEdit*>(QStringLiteral("textPTL"));
+        ASSERT_EQ(text, view->TextArea());
+        EXPECT_EQ(view->CaretOffset(), 0);
+        EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_FALSE(text->isReadOnly());
+        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+        EXPECT_TRUE(text->font().bold());
+        EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("Notice"))->isHidden());
+        const QStringList captions = {QStringLiteral("Select"), QStringLiteral("Stats"),
+                                      QStringLiteral("Print"), QStringLiteral("Exit")};
+        const QStringList names = {QStringLiteral("mnuselect"), QStringLiteral("mnuStats"),
+                                   QStringLiteral("mnuPrint"), QStringLiteral("mnuExit")};
+        for (int i = 0; i < names.size(); ++i) {
+            QAction* action = view->findChild<QAction*>(names[i]);
+            ASSERT_NE(action, nullptr) << names[i].toStdString();
+            EXPECT_EQ(action->text(), captions[i]);
+        }
+    }
+    EXPECT_EQ(people->objectName(), QStringLiteral("Ptime"));
+    EXPECT_EQ(people->windowTitle(), QStringLiteral("People Timeline"));
+    EXPECT_EQ(events->objectName(), QStringLiteral("Etime"));
+    EXPECT_EQ(events->windowTitle(), QStringLiteral("Events Timeline"));
+}
+
+TEST_F(TimelineViewTest, ClickOpensTheRecordOfTheCaretsLine) {
+    auto people = OpenView<Ptime>();
+    const qsizetype first = LineOf(db.People[0], 1790).size();
+    const qsizetype total = people->Text().size();
+    struct Case {
+        qsizetype caret;
+        int person;  // -1: not found
+    };
+    const Case cases[] = {
+        {0, 0},
+        {first, 0},      // end of the first line, before its line break
+        {first + 2, 2},  // start of the second line: the second selected person
+        {total, 4},      // end of the last line
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        people->SetCaretOffset(c.caret);
+        ASSERT_EQ(people->CaretOffset(), c.caret);
+        people->Click();
+        ASSERT_EQ(opened.size(), 1u) << c.caret;
+        EXPECT_EQ(opened[0].first, c.person) << c.caret;
+    }
+    EXPECT_TRUE(ui.Messages().isEmpty());
+
+    // A line typed below the last record shows no record.
+    opened.clear();
+    people->TextArea()->moveCursor(QTextCursor::End);
+    people->TextArea()->insertPlainText(QStringLiteral("\ntyped"));
+    EXPECT_EQ(people->CaretOffset(), total + 7);
+    people->Click();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("ERROR: no person found at ") + PlainForm(total + 7)});
+}
+
+TEST_F(TimelineViewTest, EventsViewMapsItsOwnLinesAndMessage) {
+    auto events = OpenView<Etime>();
+    const qsizetype first = LineOf(db.Events[0], 1790).size();
+    events->SetCaretOffset(first + 3);
+    events->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].second, 2);  // the unselected event 1 is skipped
+    EXPECT_EQ(opened[0].first, 0);   // CurrentPerson untouched
+
+    events->TextArea()->moveCursor(QTextCursor::End);
+    events->TextArea()->insertPlainText(QStringLiteral("\n"));
+    const qsizetype caret = events->CaretOffset();
+    events->Click();
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("ERROR: No event found at  ") + PlainForm(caret)});
+}
+
+TEST_F(TimelineViewTest, EmptyViewSaysNoRecordAtOffsetZero) {
+    for (PersonRecord& p : db.People) {
+        p.Selected = false;
+    }
+    ComputeDateRange(db);
+    auto people = OpenView<Ptime>();
+    EXPECT_EQ(people->Text(), QString());
+    people->Click();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("ERROR: no person found at 0")});
+}
+
+TEST_F(TimelineViewTest, ClickOnAStaleViewRebuildsFirst) {
+    auto people = OpenView<Ptime>();
+    people->SetCaretOffset(people->Text().size());
+    db.People[0].Name = QStringLiteral("Granite Renamed");
+    db.People[4].Selected = false;
+    db.PeopleChanged = true;
+    people->Click();
+    EXPECT_FALSE(db.PeopleChanged);
+    EXPECT_EQ(people->Text(),
+              LineOf(db.People[0], 1790) + QStringLiteral("\r\n") + LineOf(db.People[2], 1790));
+    // The rebuild put the caret at the start: the first shown person opens.
+    EXPECT_EQ(people->CaretOffset(), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 0);
+
+    // The events view does not look at the people's flag.
+    db.PeopleChanged = true;
+    auto events = OpenView<Etime>();
+    const QString before = events->Text();
+    db.Events[0].Name = QStringLiteral("Changed");
+    events->Click();
+    EXPECT_EQ(events->Text(), before);
+    EXPECT_TRUE(db.PeopleChanged);
+}
+
+TEST_F(TimelineViewTest, LeftMouseClickInTheTextOpensTheRecordUnderIt) {
+    auto people = OpenView<Ptime>();
+    QPlainTextEdit* text = people->TextArea();
+    QTextCursor third(text->document()->findBlockByNumber(2));
+    third.movePosition(QTextCursor::EndOfBlock);
+    const QPoint at = text->cursorRect(third).center() - QPoint(2, 0);
+    // Only the left button opens a record.
+    QTest::mouseRelease(text->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(opened.empty());
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 4);
+}
+
+// Pixel sizes of the window's outer edge just at and just beyond a threshold in twips.
+std::pair<int, int> AroundThreshold(int twips, int (*toTwips)(int)) {
+    int px = 1;
+    while (toTwips(px + 1) <= twips) {
+        ++px;
+    }
+    return {px, px + 1};
+}
+
+TEST_F(TimelineViewTest, ResizeRuleStoresTheGeometryOnlyAboveItsThresholds) {
+    auto people = OpenView<Ptime>();
+    const QMargins frame(people->geometry().left() - people->frameGeometry().left(),
+                         people->geometry().top() - people->frameGeometry().top(),
+                         people->frameGeometry().right() - people->geometry().right(),
+                         people->frameGeometry().bottom() - people->geometry().bottom());
+    const auto [atHeight, overHeight] = AroundThreshold(650, &PixelsToTwipsY);
+    const auto [atWidth, overWidth] = AroundThreshold(60, &PixelsToTwipsX);
+    struct Case {
+        int width;
+        int height;
+        bool stored;
+    };
+    const Case cases[] = {
+        {400, atHeight, false}, {400, overHeight, true},    {atWidth, 300, false},
+        {overWidth, 300, true}, {atWidth, atHeight, false}, {500, 350, true},
+    };
+    for (const Case& c : cases) {
+        const QRect textBefore = people->TextArea()->geometry();
+        const WindowGeometry before = db.PeopleViewGeometry;
+        db.PeopleViewGeometry = {};
+        people->resize(QSize(c.width, c.height).shrunkBy(frame));
+        QApplication::processEvents();
+        ASSERT_EQ(people->frameGeometry().size(), QSize(c.width, c.height));
+        if (c.stored) {
+            EXPECT_EQ(db.PeopleViewGeometry.Width, PixelsToTwipsX(c.width)) << c.width;
+            EXPECT_EQ(db.PeopleViewGeometry.Height, PixelsToTwipsY(c.height)) << c.height;
+            EXPECT_EQ(db.PeopleViewGeometry.Left, PixelsToTwipsX(people->frameGeometry().left()));
+            // The text area fills the window below the menu bar.
+            EXPECT_EQ(people->TextArea()->geometry().bottom(), people->height() - 1);
+            EXPECT_EQ(people->TextArea()->width(), people->width());
+        } else {
+            EXPECT_EQ(db.PeopleViewGeometry, WindowGeometry{}) << c.width << "x" << c.height;
+            EXPECT_EQ(people->TextArea()->geometry(), textBefore);
+        }
+        db.PeopleViewGeometry = before;
+    }
+}
+
+TEST_F(TimelineViewTest, ResizingTheWindowStoresItAndMovingDoesNot) {
+    auto people = OpenView<Ptime>();
+    people->resize(people->size() + QSize(30, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(db.PeopleViewGeometry.Width, PixelsToTwipsX(people->frameGeometry().width()));
+    EXPECT_EQ(db.PeopleViewGeometry.Height, PixelsToTwipsY(people->frameGeometry().height()));
+    const WindowGeometry stored = db.PeopleViewGeometry;
+    people->move(people->pos() + QPoint(25, 15));
+    QApplication::processEvents();
+    EXPECT_EQ(db.PeopleViewGeometry, stored);
+}
+
+TEST_F(TimelineViewTest, ViewOpensAtItsStoredGeometryOrSomewhereUsable) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        WindowGeometry stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{1500, 1200, 9000, 4500}, true},
+        {{-600, 300, 9000, 4500}, true},  // partly off the left edge, as the user left it
+        {{99999, -99999, 20, 2000000}, false},
+        {{-2000000000, 2000000000, -5, 0}, false},
+        {{0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        db.PeopleViewGeometry = c.stored;
+        auto people = OpenView<Ptime>();
+        const QRect outer = people->OuterGeometry();
+        if (c.kept) {
+            EXPECT_EQ(outer,
+                      TwipsToPixels(c.stored.Left, c.stored.Top, c.stored.Width, c.stored.Height));
+        } else {
+            EXPECT_TRUE(screen.contains(outer.topLeft())) << c.stored.Left << "," << c.stored.Top;
+            EXPECT_LE(outer.width(), screen.width());
+            EXPECT_LE(outer.height(), screen.height());
+            EXPECT_GE(outer.width(), 150);
+            EXPECT_GE(outer.height(), 75);
+            EXPECT_GT(people->TextArea()->height(), 20);
+        }
+        // What is stored is where the window stands.
+        EXPECT_EQ(db.PeopleViewGeometry.Left, PixelsToTwipsX(outer.left()));
+        EXPECT_EQ(db.PeopleViewGeometry.Top, PixelsToTwipsY(outer.top()));
+        EXPECT_EQ(db.PeopleViewGeometry.Width, PixelsToTwipsX(outer.width()));
+    }
+}
+
+TEST_F(TimelineViewTest, SelectRebuildsTheEventsViewOnly) {
+    auto people = OpenView<Ptime>();
+    auto events = OpenView<Etime>();
+    const QString peopleBefore = people->Text();
+    db.People[1].Selected = true;
+    db.Events[1].Selected = true;
+    events->move(events->pos() + QPoint(40, 30));
+    QApplication::processEvents();
+
+    QStringList seen;
+    auto closeSelection = [&seen](QWidget* modal) {
+        ASSERT_NE(qobject_cast<QDialog*>(modal), nullptr);
+        seen << modal->objectName() + QLatin1Char(':') + modal->windowTitle();
+        EXPECT_EQ(PixelsToTwipsX(modal->width()), 2130);
+        EXPECT_EQ(PixelsToTwipsX(modal->x()), 1095);
+        EXPECT_TRUE(modal->findChildren<QWidget*>().isEmpty());
+        modal->close();
+    };
+    {
+        ModalWatcher watcher(closeSelection);
+        people->Select();
+    }
+    EXPECT_EQ(people->Text(), peopleBefore);
+    {
+        ModalWatcher watcher(closeSelection);
+        events->Select();
+    }
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("pselect:Form1"), QStringLiteral("eselect:Form1")}));
+    EXPECT_EQ(events->Text().count(QStringLiteral("\r\n")), 2);
+    EXPECT_TRUE(events->Text().contains(QStringLiteral("Drought")));
+    // The rebuild put the window back where it was last stored.
+    EXPECT_EQ(PixelsToTwipsX(events->OuterGeometry().left()), db.EventsViewGeometry.Left);
+}
+
+TEST_F(TimelineViewTest, StatsShowsTheStatisticsWindow) {
+    auto events = OpenView<Etime>();
+    events->Stats();
+    ASSERT_EQ(ui.Statistics.size(), 1u);
+    EXPECT_TRUE(ui.Statistics[0].value(3).contains(QStringLiteral("1790")));
+}
+
+TEST_F(TimelineViewTest, ViewSaysWhenTheSafetyLimitLeavesRecordsOut) {
+    auto people = std::make_unique<Ptime>(db, ui);
+    people->SetTextLimit(1);
+    people->Open();
+    EXPECT_EQ(people->ShownRecords(), 1);
+    EXPECT_EQ(people->SelectedRecords(), 3);
+    EXPECT_EQ(people->Text(), LineOf(db.People[0], 1790));
+    QLabel* notice = people->findChild<QLabel*>(QStringLiteral("Notice"));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Showing 1 of 3 selected records")));
+    EXPECT_GE(people->TextArea()->y(), notice->geometry().bottom());
+    people->SetTextLimit(TimelineTextSafetyLimit);
+    people->Build();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(people->ShownRecords(), 3);
+}
+
+TEST_F(TimelineViewTest, PrinterDialogCancelEndsThePrintCommand) {
+    auto people = OpenView<Ptime>();
+    ui.PrinterAnswers = {false};
+    ModalWatcher watcher([](QWidget* modal) { modal->close(); });
+    people->Print();
+    EXPECT_EQ(watcher.Seen, 0);  // no options window
+    EXPECT_TRUE(ui.Printers.empty());
+    EXPECT_EQ(ui.Texts(QStringLiteral("printer")).size(), 1);
+}
+
+struct PrintCase {
+    const char* typed;
+    bool cancel;
+    int columns;  // 0: nothing printed
+};
+
+class PrintCommand : public TimelineViewTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintCommand, PrintsTheTextAsItStandsInStripsOfTheChosenWidth) {
+    const PrintCase c = GetParam();
+    auto people = OpenView<Ptime>();
+    people->TextArea()->moveCursor(QTextCursor::Start);
+    people->TextArea()->insertPlainText(QStringLiteral("EDITED"));
+    const QStringList lines = people->Text().split(QStringLiteral("\r\n"));
+    ModalWatcher watcher([&c](QWidget* modal) {
+        auto* options = qobject_cast<PrintTline*>(modal);
+        ASSERT_NE(options, nullptr);
+        options->findChild<QLineEdit*>(QStringLiteral("Text1"))
+            ->setText(QLatin1StringView(c.typed));
+        if (c.cancel) {
+            options->Cancel();
+        } else {
+            options->OK();
+        }
+    });
+    people->Print();
+    EXPECT_EQ(watcher.Seen, 1);
+    if (c.columns == 0) {
+        EXPECT_TRUE(ui.Printers.empty());
+        return;
+    }
+    ASSERT_EQ(ui.Printers.size(), 1u);
+    const RecordingPrinter& printer = *ui.Printers[0];
+    EXPECT_TRUE(printer.Ended());
+    // Strips until 1790 + k * columns passes 1880; each starts on a page with the header.
+    const int strips = 90 / c.columns + 1;
+    ASSERT_EQ(printer.Pages().size(), static_cast<size_t>(strips));
+    for (int k = 0; k < strips; ++k) {
+        const QStringList& page = printer.Pages()[k];
+        ASSERT_EQ(page.size(), 5 + lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString expected = lines[i].size() > k * c.columns
+                                         ? lines[i].mid(k * c.columns, c.columns)
+                                         : QStringLiteral(" ");
+            EXPECT_EQ(page[5 + i], expected) << "strip " << k << " line " << i;
+        }
+    }
+    EXPECT_TRUE(printer.Pages()[0][5].startsWith(QStringLiteral("EDITED")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PrintCommand,
+                         ::testing::Values(PrintCase{"80", false, 80}, PrintCase{"5", false, 10},
+                                           PrintCase{"1000", false, 300},
+                                           PrintCase{"40", true, 0}));
+
+TEST(TimelineViewsTest, ShowBothOpensOnceThenBringsForwardAndCloseBothCloses) {
+    TimelineDatabase db = SmallDataSet();
+    ScriptedUserInterface ui;
+    QWidget main;
+    TimelineViews views(db, ui, &main);
+    auto openViews = [&main] {
+        QList<TimelineView*> out;
+        for (TimelineView* v : main.findChildren<TimelineView*>()) {
+            if (v->isVisible()) {
+                out << v;
+            }
+        }
+        return out;
+    };
+    views.ShowBoth();
+    QList<TimelineView*> shown = openViews();
+    ASSERT_EQ(shown.size(), 2);
+    TimelineView* people = main.findChild<TimelineView*>(QStringLiteral("Ptime"));
+    ASSERT_NE(people, nullptr);
+    EXPECT_TRUE(people->isWindow());
+    people->TextArea()->insertPlainText(QStringLiteral("typed "));
+    const QString edited = people->Text();
+
+    views.ShowBoth();
+    EXPECT_EQ(openViews().size(), 2);
+    EXPECT_EQ(main.findChild<TimelineView*>(QStringLiteral("Ptime")), people);
+    EXPECT_EQ(people->Text(), edited);  // brought forward, not rebuilt
+
+    // A view the user closed opens afresh.
+    people->Exit();
+    views.ShowBoth();
+    TimelineView* again = nullptr;
+    for (TimelineView* v : openViews()) {
+        if (v->objectName() == QLatin1StringView("Ptime")) {
+            again = v;
+        }
+    }
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->Text().contains(QStringLiteral("typed")));
+
+    views.CloseBoth();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openViews().isEmpty());
+    EXPECT_TRUE(main.findChildren<TimelineView*>().isEmpty());
+}
+
+}  // namespace
