@@ -4,9 +4,10 @@
 
 class TimelineDatabase;
 
-// The statistics window: file name, people and events counts, date range.
+// The statistics window: file name, people and events counts, date range. It
+// reads the data set once, when it is created, and does not follow later changes.
 class curStats : public QDialog {
     Q_OBJECT
 public:
-    curStats(const TimelineDatabase& db, QWidget* parent = nullptr);
+    explicit curStats(const TimelineDatabase& db, QWidget* parent = nullptr);
 };
