@@ -1,6 +1,7 @@
 // The People Entry and Events Entry windows, driven without exec() and with
 // scripted message boxes. Most tests run on both windows through one table.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryText.h"
+#include "ui/entry/EntryWindows.h"
 #include "ui/entry/PEntry.h"
 #include "ui/entry/eEntry.h"
 
@@ -666,6 +669,70 @@ TYPED_TEST(EntryWindowTest, AnEmptyArrayShowsABlankRecord) {
     w.DeleteClicked();  // nothing to delete: no question, nothing changes
     EXPECT_TRUE(this->ui.Questions().isEmpty());
     EXPECT_FALSE(this->db.DataChanged);
+}
+
+TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
+    TimelineDatabase db;
+    for (int j = 1; j < CategoryCapacity; ++j) {
+        db.Nations.Names[j] = QStringLiteral("Nation %1").arg(j);
+        db.Groups.Names[j] = QStringLiteral("Group %1").arg(j);
+    }
+    db.Events.push_back(EventRecord{});
+    ScriptedUserInterface ui;
+    eEntry w(db, ui);
+    auto* nation1 = w.findChild<QComboBox*>(QStringLiteral("cboNation1"));
+    auto* nation2 = w.findChild<QComboBox*>(QStringLiteral("cboNation2"));
+    auto* group = w.findChild<QComboBox*>(QStringLiteral("cboGroup"));
+    for (int p = 0; p < 20; ++p) {
+        EXPECT_EQ(nation1->itemText(p), db.Nations.Names[p + 1]);
+        EXPECT_EQ(nation2->itemText(p), db.Nations.Names[p + 1]);
+        EXPECT_EQ(group->itemText(p), db.Groups.Names[p + 1]);
+    }
+    w.Nation1Picked(2);
+    w.Nation2Picked(2);
+    w.GroupPicked(19);
+    w.StoreEvent(0);
+    EXPECT_EQ(db.Events[0].Nation1, 3);
+    EXPECT_EQ(db.Events[0].Nation2, 3);
+    EXPECT_EQ(db.Events[0].Group, 20);
+}
+
+// The entry points show the window modally on the current record; OK stores.
+TEST(EntryWindows, EntryPointsShowTheWindowModally) {
+    struct Case {
+        const char* window;
+        void (*show)(TimelineDatabase&, UserInterface&, QWidget*);
+    };
+    const Case cases[] = {{"PEntry", ShowPeopleEntry}, {"eEntry", ShowEventsEntry}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TimelineDatabase db;
+        for (int i = 0; i < 2; ++i) {
+            PersonRecord p;
+            p.Name = QStringLiteral("P%1").arg(i);
+            db.People.push_back(p);
+            EventRecord e;
+            e.Name = QStringLiteral("E%1").arg(i);
+            db.Events.push_back(e);
+        }
+        db.CurrentPerson = 1;
+        db.CurrentEvent = 1;
+        ScriptedUserInterface ui;
+        ui.Answers = {true};
+        QString shownName;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            EXPECT_EQ(modal->objectName(), c.window);
+            shownName = modal->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText();
+            modal->findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText("stored");
+            modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        c.show(db, ui, nullptr);
+        const bool people = QLatin1StringView(c.window) == QLatin1StringView("PEntry");
+        EXPECT_EQ(shownName, people ? "P1" : "E1");
+        EXPECT_EQ(people ? db.People[1].DescriptionFirst : db.Events[1].DescriptionFirst, "stored");
+    }
 }
 
 // Names, captions, fonts, places and tab order of the controls.
