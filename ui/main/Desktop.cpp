@@ -1,8 +1,44 @@
 #include "Desktop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+
+#include "Main.h"
+#include "QtUserInterface.h"
+#include "core/TimelineDatabase.h"
 
 int RunDesktop(int& argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tessaline"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
+    QApplication::setApplicationVersion(QStringLiteral("Version 1.01"));
+
+    // A file named on the command line is relative to where the user started the
+    // program; the main window makes the program's own folder current.
+    const QString startFolder = QDir::currentPath();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList arguments = QCoreApplication::arguments();
+    QString file;
+    if (arguments.size() > 1) {
+        file = QDir::cleanPath(QDir(startFolder).absoluteFilePath(arguments.at(1)));
+    }
+
+    const QIcon icon(QDir(programFolder).filePath(QStringLiteral("icon.png")));
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
+
+    TimelineDatabase db;
+    QtUserInterface ui(startFolder);
+    Main window(db, ui, programFolder);
+    ui.SetMainWindow(&window);
+    window.show();
+    if (!file.isEmpty()) {
+        // Once the window is up, so that messages and the statistics stand over it.
+        QTimer::singleShot(0, &window, [&window, file] { window.OpenNamedFile(file); });
+    }
+    return app.exec();
 }

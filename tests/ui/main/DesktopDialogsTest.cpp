@@ -1,0 +1,254 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/TimelineDatabase.h"
+#include "support/TestFiles.h"
+#include "ui/main/FileDialogs.h"
+#include "ui/main/QtUserInterface.h"
+#include "ui/timeline/CurStats.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+TimelineDatabase WithCounts(int people, int selectedPeople, int events, int selectedEvents,
+                            int rangeStart, int rangeEnd) {
+    TimelineDatabase db;
+    db.People.resize(people);
+    db.Events.resize(events);
+    db.SelectedPeopleCount = selectedPeople;
+    db.SelectedEventCount = selectedEvents;
+    db.RangeStart = rangeStart;
+    db.RangeEnd = rangeEnd;
+    db.CurrentFileName = QStringLiteral("/data/history.vd1");
+    return db;
+}
+
+TEST(CurStats, LabelsReadTheDataSetWhenTheWindowOpens) {
+    const struct {
+        const char* name;
+        TimelineDatabase db;
+        const char* people;
+        const char* events;
+        const char* range;
+    } cases[] = {
+        {"all selected", WithCounts(40, 40, 7, 7, 1790, 1960), "40 people", "7 events",
+         "Current date range  1790 to  1960"},
+        {"no people", WithCounts(0, 0, 2, 2, -500, 20), "0 people", "2 events",
+         "Current date range -500 to  20"},
+        {"some events left out", WithCounts(12, 12, 7, 3, 0, 0), "12 people", "3 of 7 events",
+         "Current date range  0 to  0"},
+        {"nothing selected", WithCounts(5, 0, 4, 0, 9989, -19990), "0 of 5 people", "0 of 4 events",
+         "Current date range  9989 to -19990"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        curStats window(c.db);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Current Timeline Statistics"));
+        auto text = [&window](const char* name) {
+            const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? label->text() : QStringLiteral("(missing)");
+        };
+        EXPECT_EQ(text("Label1"), QStringLiteral("/data/history.vd1"));
+        EXPECT_EQ(text("Label2"), QString::fromLatin1(c.people));
+        EXPECT_EQ(text("Label3"), QString::fromLatin1(c.events));
+        EXPECT_EQ(text("Label4"), QString::fromLatin1(c.range));
+    }
+}
+
+TEST(CurStats, LongFileNameIsCutAtTheWindowEdgeAndOkCloses) {
+    TimelineDatabase db = WithCounts(1, 1, 1, 1, 0, 0);
+    db.CurrentFileName = QStringLiteral("/a/very/long/folder/name/") + QString(200, u'x');
+    curStats window(db);
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_GT(label->geometry().right(), window.width());
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+        EXPECT_TRUE(window.findChild<QLabel*>(QString::fromLatin1(name))->font().bold());
+    }
+    auto* ok = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    window.show();
+    ok->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Runs `act` while a modal dialog is up, once it shows.
+void WhenModalShows(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+TEST(QtUserInterface, MessagesHaveNoIconAndTheProgramTitleUnlessGivenOne) {
+    QtUserInterface ui;
+    const struct {
+        bool question;
+        const char* title;   // nullptr: none given
+        const char* button;  // pressed
+        QMessageBox::StandardButtons buttons;
+        bool answer;
+    } cases[] = {
+        {false, nullptr, "OK", QMessageBox::Ok, false},
+        {false, "Own title", "OK", QMessageBox::Ok, false},
+        {true, nullptr, "Yes", QMessageBox::Yes | QMessageBox::No, true},
+        {true, "Dataset changed", "No", QMessageBox::Yes | QMessageBox::No, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QString seenTitle, seenText;
+        QMessageBox::Icon seenIcon = QMessageBox::Warning;
+        QMessageBox::StandardButtons seenButtons;
+        WhenModalShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            seenIcon = box->icon();
+            seenButtons = box->standardButtons();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text().remove(u'&') == QLatin1String(c.button)) {
+                    b->click();
+                }
+            }
+        });
+        const QString title =
+            c.title ? QString::fromLatin1(c.title) : UserInterface::DefaultTitle();
+        bool answer = false;
+        if (c.question) {
+            answer = c.title ? ui.AskYesNo(QStringLiteral("Text"), title)
+                             : ui.AskYesNo(QStringLiteral("Text"));
+        } else if (c.title) {
+            ui.ShowMessage(QStringLiteral("Text"), title);
+        } else {
+            ui.ShowMessage(QStringLiteral("Text"));
+        }
+        EXPECT_EQ(seenTitle,
+                  c.title ? QString::fromLatin1(c.title) : QStringLiteral("VELDRIN: Tessaline"));
+        EXPECT_EQ(seenText, QStringLiteral("Text"));
+        EXPECT_EQ(seenIcon, QMessageBox::NoIcon);
+        EXPECT_EQ(seenButtons, c.buttons);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// The names the dialog's list offers in its folder once the folder has been read.
+QStringList Offered(QFileDialog& dialog, int expected) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(dialog.directory().absolutePath());
+    QStringList names;
+    (void)QTest::qWaitFor(
+        [&] {
+            names.clear();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, 0, root);
+                if (!model->isDir(index) && (model->flags(index) & Qt::ItemIsEnabled)) {
+                    names.append(model->fileName(index));
+                }
+            }
+            return names.size() >= expected;
+        },
+        3000);
+    names.sort();
+    return names;
+}
+
+TEST(FileDialogs, OfferDataFilesWhateverTheCaseOfTheirExtension) {
+    QTemporaryDir dir;
+    for (const char* name : {"HIST.VD1", "b.vd1", "c.Vd1", "notes.txt", "d.vd10"}) {
+        ASSERT_TRUE(WriteBytes(dir.filePath(QString::fromLatin1(name)), "x"));
+    }
+    const QStringList expected = {"HIST.VD1", "b.vd1", "c.Vd1"};
+    auto open = MakeOpenDialog(nullptr, dir.path());
+    open->show();
+    EXPECT_EQ(Offered(*open, 3), expected);
+    EXPECT_EQ(open->nameFilters(), QStringList({"Data files: (*.vd1)"}));
+
+    auto save = MakeSaveDialog(nullptr, dir.path(), dir.filePath(QStringLiteral("b.vd1")));
+    save->show();
+    EXPECT_EQ(Offered(*save, 3), expected);
+    EXPECT_EQ(save->nameFilters(), QStringList({"Data files (*.vd1)"}));
+    EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST(FileDialogs, SaveAsAddsTheExtensionOnlyWhenNoneIsTypedAndNeedsAnExistingFolder) {
+    QTemporaryDir dir;
+    const struct {
+        const char* typed;
+        const char* chosen;  // nullptr: refused
+    } cases[] = {
+        {"history", "history.Vd1"},
+        {"history.vd1", "history.vd1"},
+        {"HISTORY.TXT", "HISTORY.TXT"},
+        {"nowhere/history", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto dialog = MakeSaveDialog(nullptr, dir.path(), QString());
+        dialog->show();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QString::fromLatin1(c.typed));
+        QString refusal;
+        if (!c.chosen) {
+            WhenModalShows([&refusal](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    refusal = box->text();
+                }
+                modal->close();
+            });
+        }
+        static_cast<QDialog*>(dialog.get())->accept();  // as the Save button does
+        if (c.chosen) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(dialog->selectedFiles(),
+                      QStringList(dir.filePath(QString::fromLatin1(c.chosen))));
+        } else {
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(refusal.contains(QStringLiteral("does not exist")));
+        }
+    }
+}
+
+TEST(QtUserInterface, PrintsAPictureOnOnePage) {
+    QTemporaryDir dir;
+    QtUserInterface ui;
+    const QString pdf = dir.filePath(QStringLiteral("picture.pdf"));
+    ui.Printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.Printer().setOutputFileName(pdf);
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QString error;
+    EXPECT_TRUE(ui.PrintPicture(picture, &error)) << error.toStdString();
+    const QByteArray bytes = ReadBytes(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+
+    EXPECT_FALSE(ui.PrintPicture(QImage(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/DataFile.h"
+#include "core/TimelineDatabase.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+#include "ui/common/Twips.h"
+#include "ui/main/Main.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Notes whether the settings file was already written each time a question is asked.
+class OrderCheckingUi : public ScriptedUserInterface {
+public:
+    bool AskYesNo(const QString& text, const QString& title) override {
+        SettingsWrittenAtQuestion.push_back(QFile::exists(SettingsPath));
+        return ScriptedUserInterface::AskYesNo(text, title);
+    }
+    QString SettingsPath;
+    std::vector<bool> SettingsWrittenAtQuestion;
+};
+
+TimelineDatabase SampleData(int people) {
+    TimelineDatabase db;
+    for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
+        list->Names[1] = QStringLiteral("First");
+        list->Names[2] = QStringLiteral("Second");
+    }
+    for (int i = 0; i < people; ++i) {
+        PersonRecord p;
+        p.Name = QStringLiteral("Person %1").arg(i);
+        p.Year1 = 1800 + 10 * i;
+        p.Year2 = 1850 + 10 * i;
+        p.Faction = 1;
+        p.Occupation = 2;
+        db.People.push_back(p);
+    }
+    EventRecord e;
+    e.Name = QStringLiteral("Battle");
+    e.Year1 = e.Year2 = 1815;
+    e.Group = 1;
+    e.Nation1 = 2;
+    db.Events.push_back(e);
+    return db;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_cwd = QDir::currentPath();
+        ASSERT_TRUE(m_dir.isValid());
+        GoodFile = Path(QStringLiteral("good.vd1"));
+        OtherFile = Path(QStringLiteral("other.vd1"));
+        DamagedFile = Path(QStringLiteral("damaged.vd1"));
+        const QByteArray good = EncodeDataFile(SampleData(2)).Bytes;
+        ASSERT_TRUE(WriteBytes(GoodFile, good));
+        ASSERT_TRUE(WriteBytes(OtherFile, EncodeDataFile(SampleData(3)).Bytes));
+        ASSERT_TRUE(WriteBytes(DamagedFile, good.left(good.size() / 2)));
+    }
+    void TearDown() override {
+        window.reset();
+        QDir::setCurrent(m_cwd);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    Main& Start() {
+        ui.Log.clear();
+        ui.Statistics.clear();
+        ui.Answers.clear();
+        ui.OpenFiles.clear();
+        ui.SaveFiles.clear();
+        ui.SettingsWrittenAtQuestion.clear();
+        window = std::make_unique<Main>(db, ui, m_dir.path());
+        ui.SettingsPath = window->SettingsPath();
+        return *window;
+    }
+    // Started with GoodFile loaded and the log cleared.
+    Main& StartLoaded() {
+        Start();
+        ui.OpenFiles.push_back(GoodFile);
+        window->OpenDataFile();
+        EXPECT_TRUE(db.DataLoaded);
+        ui.Log.clear();
+        ui.Statistics.clear();
+        return *window;
+    }
+    QAction* Item(const char* name) const {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    bool DataCommandsEnabled() const {
+        bool all = true;
+        for (const char* name : {"mnusave", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+            all = all && Item(name)->isEnabled();
+        }
+        return all;
+    }
+
+    TimelineDatabase db;
+    OrderCheckingUi ui;
+    std::unique_ptr<Main> window;
+    QString GoodFile, OtherFile, DamagedFile;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_cwd;
+};
+
+QStringList Names(const QList<QAction*>& actions) {
+    QStringList out;
+    for (const QAction* a : actions) {
+        if (!a->isSeparator()) {
+            out.append(a->objectName());
+        }
+    }
+    return out;
+}
+
+TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
+    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("tsl.ini")), " 1  2  3  4 \r\n-5  6  7  8 \r\n"));
+    Main& w = Start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline"));
+    EXPECT_EQ(QDir::currentPath(), QDir(w.ProgramFolder()).canonicalPath());
+    EXPECT_EQ(db.PeopleViewGeometry, (WindowGeometry{1, 2, 3, 4}));
+    EXPECT_EQ(db.EventsViewGeometry, (WindowGeometry{-5, 6, 7, 8}));
+    EXPECT_EQ(db.RangeStart, 9999);
+    EXPECT_EQ(db.RangeEnd, -32000);
+    EXPECT_EQ(db.LineBreak, QStringLiteral("\r\n"));
+
+    EXPECT_EQ(Names(w.menuBar()->actions()), QStringList({"mnufile", "mnupeople", "mnuevents",
+                                                          "mnudisplay", "mnureports", "mnuHelp"}));
+    EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
+              QStringList({"mnuopen", "mnusave", "mnuabout", "mnuExit"}));
+    EXPECT_EQ(Names(Item("mnureports")->menu()->actions()),
+              QStringList({"mnuRptPeople", "mnuRptGroupings", "mnuSetup"}));
+    EXPECT_EQ(Names(Item("mnuRptGroupings")->menu()->actions()),
+              QStringList({"mnuListFactions", "mnuListOcc", "mnuListGroups", "mnuListNations"}));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        bool enabled;
+        const char* shortcut;
+    } items[] = {
+        {"mnufile", "Files", true, ""},
+        {"mnuopen", "Open", true, "Ctrl+O"},
+        {"mnusave", "Save", false, "Ctrl+S"},
+        {"mnuabout", "About", true, ""},
+        {"mnuExit", "Exit", true, "Ctrl+X"},
+        {"mnupeople", "People", false, ""},
+        {"mnuevents", "Events", false, ""},
+        {"mnudisplay", "Timeline", false, ""},
+        {"mnureports", "Reports", false, ""},
+        {"mnuRptPeople", "People and Events", true, ""},
+        {"mnuRptGroupings", "Groupings", true, ""},
+        {"mnuListFactions", "Factions", true, ""},
+        {"mnuListOcc", "Occupations", true, ""},
+        {"mnuListGroups", "Groups", true, ""},
+        {"mnuListNations", "Nations", true, ""},
+        {"mnuSetup", "Setup", true, ""},
+        {"mnuHelp", "Help", true, ""},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        QAction* action = Item(item.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(action->isEnabled(), item.enabled);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
+    }
+}
+
+TEST_F(MainWindowTest, StartUpGoesOnWithoutPictureOrReadableSettings) {
+    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("tsl.ini")), "12 oops\r\n"));
+    Main& w = Start();
+    EXPECT_EQ(db.PeopleViewGeometry, DefaultPeopleViewGeometry);
+    const auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(ui.Log.empty());
+}
+
+TEST_F(MainWindowTest, OpenLoadsTheChosenFileOrLeavesTheDataAsItWas) {
+    enum Expect { Loads, Refused, Nothing };
+    const struct {
+        const char* name;
+        bool loadedBefore;
+        std::optional<QString> chosen;
+        Expect expect;
+    } cases[] = {
+        {"good file", false, GoodFile, Loads},
+        {"damaged file", false, DamagedFile, Refused},
+        {"cancelled", false, std::nullopt, Nothing},
+        {"second good file", true, OtherFile, Loads},
+        {"damaged after a good one", true, DamagedFile, Refused},
+        {"cancelled after a good one", true, std::nullopt, Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = TimelineDatabase();
+        if (c.loadedBefore) {
+            StartLoaded();
+        } else {
+            Start();
+        }
+        const TimelineDatabase before = db;
+        const auto peopleBefore = db.People;
+        ui.OpenFiles.push_back(c.chosen);
+        window->OpenDataFile();
+
+        ASSERT_EQ(ui.Texts(QStringLiteral("open")).size(), 1);
+        EXPECT_EQ(ui.Texts(QStringLiteral("open")).first(), before.CurrentFileName);
+        switch (c.expect) {
+            case Loads:
+                EXPECT_EQ(db.CurrentFileName, *c.chosen);
+                EXPECT_EQ(db.PeopleCount(), *c.chosen == GoodFile ? 2 : 3);
+                ASSERT_EQ(ui.Statistics.size(), 1U);
+                EXPECT_EQ(ui.Statistics[0].first(), *c.chosen);
+                EXPECT_TRUE(ui.Messages().isEmpty());
+                EXPECT_TRUE(DataCommandsEnabled());
+                break;
+            case Refused:
+                // The data in memory still came from the earlier file: Save must not
+                // propose the damaged file's name.
+                EXPECT_EQ(db.CurrentFileName, before.CurrentFileName);
+                EXPECT_EQ(db.People, peopleBefore);
+                EXPECT_EQ(db.DataLoaded, before.DataLoaded);
+                ASSERT_EQ(ui.Messages().size(), 1);
+                EXPECT_TRUE(
+                    ui.Messages().first().startsWith(QDir::toNativeSeparators(DamagedFile)));
+                EXPECT_TRUE(ui.Statistics.empty());
+                EXPECT_TRUE(DataCommandsEnabled());
+                break;
+            case Nothing:
+                EXPECT_EQ(db.CurrentFileName, before.CurrentFileName);
+                EXPECT_EQ(ui.Log.size(), 1U);
+                EXPECT_EQ(DataCommandsEnabled(), c.loadedBefore);
+                break;
+        }
+        EXPECT_FALSE(db.DataChanged);
+    }
+}
+
+TEST_F(MainWindowTest, OpenAfterChangesAsksToSaveFirstAndStopsWhenTheSaveDidNotHappen) {
+    const struct {
+        const char* name;
+        bool yes;
+        std::optional<QString> saveAs;
+        bool openDialogShown;
+    } cases[] = {
+        {"no", false, std::nullopt, true},
+        {"yes and saved", true, Path(QStringLiteral("saved.vd1")), true},
+        {"yes, dialog cancelled", true, std::nullopt, false},
+        {"yes, save failed", true, Path(QStringLiteral("missing/saved.vd1")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = TimelineDatabase();
+        StartLoaded();
+        db.DataChanged = true;
+        ui.Answers.push_back(c.yes);
+        ui.SaveFiles.push_back(c.saveAs);
+        ui.OpenFiles.push_back(OtherFile);
+        window->OpenDataFile();
+
+        EXPECT_EQ(ui.Sequence().first(), QStringLiteral("question: Save changes to file?"));
+        EXPECT_EQ(!ui.Texts(QStringLiteral("open")).isEmpty(), c.openDialogShown);
+        // Changes that were neither saved nor given up are still in memory.
+        EXPECT_EQ(db.PeopleCount(), c.openDialogShown ? 3 : 2);
+        EXPECT_EQ(db.DataChanged, !c.openDialogShown);
+    }
+}
+
+TEST_F(MainWindowTest, SaveWithPromptKeepsChangesMarkedUnlessTheyReachedAFile) {
+    const QString saved = Path(QStringLiteral("saved.vd1"));
+    const QString unwritable = Path(QStringLiteral("missing/saved.vd1"));
+    using R = Main::SaveResult;
+    const struct {
+        const char* name;
+        bool yes;
+        std::optional<QString> saveAs;
+        R result;
+        bool changedAfter;
+        QString fileNameAfter;  // empty: GoodFile
+        QStringList sequence;
+    } cases[] = {
+        {"no",
+         false,
+         std::nullopt,
+         R::Declined,
+         false,
+         {},
+         {"question: Save changes to file?", "message: Save cancelled"}},
+        {"yes",
+         true,
+         saved,
+         R::Saved,
+         false,
+         saved,
+         {"question: Save changes to file?", "save: " + GoodFile,
+          "message: Saving " + QDir::toNativeSeparators(saved) + " 2 people, 1 events"}},
+        {"yes, dialog cancelled",
+         true,
+         std::nullopt,
+         R::Cancelled,
+         true,
+         {},
+         {"question: Save changes to file?", "save: " + GoodFile}},
+        {"yes, save failed", true, unwritable, R::Failed, true, unwritable, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = TimelineDatabase();
+        StartLoaded();
+        QFile::remove(saved);
+        db.DataChanged = true;
+        ui.Answers.push_back(c.yes);
+        ui.SaveFiles.push_back(c.saveAs);
+
+        EXPECT_EQ(window->SaveWithPrompt(), c.result);
+        EXPECT_EQ(db.DataChanged, c.changedAfter);
+        EXPECT_EQ(db.CurrentFileName, c.fileNameAfter.isEmpty() ? GoodFile : c.fileNameAfter);
+        ASSERT_FALSE(ui.Log.empty());
+        EXPECT_EQ(ui.Log.front().Title, QStringLiteral("Dataset changed"));
+        if (!c.sequence.isEmpty()) {
+            EXPECT_EQ(ui.Sequence(), c.sequence);
+        } else {
+            ASSERT_EQ(ui.Messages().size(), 1);  // the error; nothing was being saved
+            EXPECT_TRUE(ui.Messages().first().startsWith(QDir::toNativeSeparators(unwritable)));
+        }
+        if (c.result == R::Saved) {
+            TimelineDatabase back;
+            EXPECT_FALSE(ParseDataFile(ReadBytes(saved), back).has_value());
+            EXPECT_EQ(back.PeopleCount(), 2);
+        } else {
+            EXPECT_FALSE(QFile::exists(saved));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, SaveCommandAsksEvenWithoutChanges) {
+    StartLoaded();
+    Item("mnusave")->trigger();
+    EXPECT_EQ(ui.Sequence(),
+              QStringList({"question: Save changes to file?", "message: Save cancelled"}));
+    EXPECT_FALSE(db.DataChanged);
+}
+
+TEST_F(MainWindowTest, ShutdownWritesSettingsBeforeAskingAndStaysOpenWhenChangesWouldBeLost) {
+    const struct {
+        const char* name;
+        bool changed;
+        bool yes;
+        std::optional<QString> saveAs;
+        bool ends;
+        int questions;
+    } cases[] = {
+        {"no changes", false, false, std::nullopt, true, 0},
+        {"changes, no", true, false, std::nullopt, true, 1},
+        {"changes, saved", true, true, Path(QStringLiteral("saved.vd1")), true, 1},
+        {"changes, dialog cancelled", true, true, std::nullopt, false, 1},
+        {"changes, save failed", true, true, Path(QStringLiteral("missing/x.vd1")), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = TimelineDatabase();
+        StartLoaded();
+        QFile::remove(window->SettingsPath());
+        db.DataChanged = c.changed;
+        db.PeopleViewGeometry = {-100, 200, 3000, 4000};
+        ui.Answers.push_back(c.yes);
+        ui.SaveFiles.push_back(c.saveAs);
+
+        EXPECT_EQ(window->Shutdown(), c.ends);
+        EXPECT_EQ(ui.Questions().size(), c.questions);
+        EXPECT_EQ(ui.SettingsWrittenAtQuestion, std::vector<bool>(c.questions, true));
+        EXPECT_EQ(ReadBytes(window->SettingsPath()).split('\r').first(),
+                  QByteArray("-100  200  3000  4000 "));
+        EXPECT_EQ(db.DataChanged, !c.ends);
+    }
+}
+
+TEST_F(MainWindowTest, ClosingByTheFrameRunsShutdown) {
+    Main& w = StartLoaded();
+    w.show();
+    db.DataChanged = true;
+    ui.Answers = {true};
+    ui.SaveFiles = {std::nullopt};
+    EXPECT_FALSE(w.close());  // Save As cancelled: the program stays open with its data
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(db.DataChanged);
+
+    ui.Answers = {false};
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ui.Questions().size(), 2);
+}
+
+TEST_F(MainWindowTest, FitTitlePictureFollowsTheWindowAboveItsThresholds) {
+    Main& w = Start();
+    auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    const QSize first = TwipsToPixels(QSize(8595, 5455));
+    const struct {
+        QSize window;  // twips
+        QSize expected;
+    } cases[] = {
+        {{8655, 6105}, first},
+        {{60, 5000}, first},   // at the width threshold: left as it was
+        {{5000, 650}, first},  // at the height threshold
+        {{40, 300}, first},
+        {{61, 651}, TwipsToPixels(QSize(1, 1))},
+        {{1500, 2090}, TwipsToPixels(QSize(1440, 1440))},
+        {{3000, 650}, TwipsToPixels(QSize(1440, 1440))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 x %2").arg(c.window.width()).arg(c.window.height()).toStdString());
+        w.FitTitlePicture(c.window);
+        EXPECT_EQ(image->size(), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, TitlePictureFillsTheClientArea) {
+    ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("resources/title.bmp")),
+                            Path(QStringLiteral("title.bmp"))));
+    Main& w = Start();
+    w.show();
+    w.resize(700, 500);
+    QApplication::processEvents();
+    const auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_NEAR(image->width(), w.centralWidget()->width(), 1);
+    EXPECT_NEAR(image->height(), w.centralWidget()->height(), 1);
+}
+
+TEST_F(MainWindowTest, MenuCommandsReachTheirWindowsAndDialogs) {
+    StartLoaded();
+    // Modal windows opened by a command are closed as soon as they show.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    closer.start(20);
+    const struct {
+        const char* item;
+        int listKind;
+    } lists[] = {
+        {"mnuListFactions", 3}, {"mnuListOcc", 4}, {"mnuListGroups", 6}, {"mnuListNations", 5}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.item);
+        Item(l.item)->trigger();
+        EXPECT_EQ(db.ListKind, l.listKind);
+    }
+    closer.stop();
+
+    Item("mnuHelp")->trigger();
+    Item("mnuSetup")->trigger();
+    EXPECT_EQ(ui.Sequence(),
+              QStringList({"editor: " + QDir(window->ProgramFolder()).filePath("tsl1help.TXT"),
+                           "printer: "}));
+
+    db.RangeStart = 0;
+    Item("mnudisplay")->trigger();
+    EXPECT_EQ(db.RangeStart, 1790);  // recomputed with its margins before the views show
+    EXPECT_EQ(db.RangeEnd, 1870);
+}
+
+TEST_F(MainWindowTest, NamedFileOpensThroughTheSameFlow) {
+    Start();
+    window->OpenNamedFile(GoodFile);
+    EXPECT_EQ(db.CurrentFileName, GoodFile);
+    EXPECT_EQ(ui.Statistics.size(), 1U);
+    EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(DataCommandsEnabled());
+}
+
+}  // namespace

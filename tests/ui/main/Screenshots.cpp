@@ -1,0 +1,90 @@
+// Renders the screenshots of the documentation: the main window with a data
+// file loaded and its Reports menu open, and the About window.
+//   tessaline_screenshots PROGRAM_FOLDER DATA_FILE OUT_FOLDER
+// Run it under a display (xvfb-run); it writes screenshot-main.png and
+// screenshot-about.png into OUT_FOLDER.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+
+#include "core/TimelineDatabase.h"
+#include "ui/about/About.h"
+#include "ui/main/Main.h"
+#include "ui/main/QtUserInterface.h"
+
+namespace {
+
+// Loads without stopping at the statistics window.
+class QuietUserInterface : public QtUserInterface {
+public:
+    void ShowStatistics(const TimelineDatabase&) override {}
+};
+
+bool Save(const QPixmap& picture, const QString& path) {
+    if (!picture.save(path)) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    QTextStream(stdout) << path << " " << picture.width() << "x" << picture.height() << "\n";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        QTextStream(stderr) << "usage: tessaline_screenshots PROGRAM_FOLDER DATA_FILE OUT_FOLDER\n";
+        return 2;
+    }
+    const QString programFolder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QDir out(QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath());
+    QApplication::setWindowIcon(QIcon(QDir(programFolder).filePath(QStringLiteral("icon.png"))));
+
+    TimelineDatabase db;
+    QuietUserInterface ui;
+    Main window(db, ui, programFolder);
+    ui.SetMainWindow(&window);
+    window.move(20, 20);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return 1;
+    }
+    window.OpenNamedFile(file);
+    if (!db.DataLoaded) {
+        return 1;
+    }
+
+    auto* reports = window.findChild<QMenu*>(QStringLiteral("mnureports"));
+    auto* groupings = window.findChild<QMenu*>(QStringLiteral("mnuRptGroupings"));
+    const QRect item = window.menuBar()->actionGeometry(reports->menuAction());
+    reports->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
+    QTest::qWait(200);
+    reports->setActiveAction(groupings->menuAction());
+    groupings->popup(
+        reports->mapToGlobal(reports->actionGeometry(groupings->menuAction()).topRight()));
+    QTest::qWait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    bool ok = Save(screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
+                   out.filePath(QStringLiteral("screenshot-main.png")));
+    groupings->hide();
+    reports->hide();
+
+    about box(ui, programFolder, &window);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box)) {
+        return 1;
+    }
+    QTest::qWait(200);
+    ok = Save(box.grab(), out.filePath(QStringLiteral("screenshot-about.png"))) && ok;
+    return ok ? 0 : 1;
+}

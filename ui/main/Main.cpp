@@ -1,0 +1,321 @@
+#include "Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTextStream>
+
+#include "core/DataFile.h"
+#include "core/Settings.h"
+#include "core/TimelineDatabase.h"
+#include "core/UserInterface.h"
+#include "timeline/DateRange.h"
+#include "ui/about/About.h"
+#include "ui/common/PicturePrinter.h"
+#include "ui/common/Twips.h"
+#include "ui/entry/EntryWindows.h"
+#include "ui/reports/ReportWindows.h"
+#include "ui/timeline/TimelineViews.h"
+
+namespace {
+
+// The classic frame around the client area, in twips: borders across, and
+// caption, menu bar and borders down. Window sizes are counted with it.
+constexpr int kFrameWidth = 60;
+constexpr int kFrameHeight = 650;
+
+// Where the window first stands and how large it is (outer size, twips).
+constexpr int kLeft = 255;
+constexpr int kTop = 1050;
+constexpr int kWidth = 8655;
+constexpr int kHeight = 6105;
+
+// The title picture's size before the first fit.
+constexpr int kPictureWidth = 8655;
+constexpr int kPictureHeight = 6135;
+
+class NoPicturePrinter : public PicturePrinter {
+public:
+    bool PrintPicture(const QImage&, QString* error) override {
+        if (error) {
+            *error = QStringLiteral("No printer is available");
+        }
+        return false;
+    }
+};
+
+void Warn(const QString& message) {
+    QTextStream(stderr) << "tessaline: warning: " << message << "\n";
+}
+
+}  // namespace
+
+Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent),
+      m_db(db),
+      m_ui(ui),
+      m_picturePrinter(dynamic_cast<PicturePrinter*>(&ui)),
+      m_programFolder(QDir(programFolder).absolutePath()),
+      m_settingsPath(SettingsFilePath(m_programFolder)) {
+    if (!m_picturePrinter) {
+        m_noPicturePrinter = std::make_unique<NoPicturePrinter>();
+        m_picturePrinter = m_noPicturePrinter.get();
+    }
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Tessaline"));
+    const QIcon icon(QDir(m_programFolder).filePath(QStringLiteral("icon.png")));
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+    }
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    m_image = new QLabel(client);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setScaledContents(true);
+    PlaceInTwips(m_image, 0, 0, kPictureWidth, kPictureHeight);
+
+    m_views = new TimelineViews(m_db, m_ui, this);
+    BuildMenus();
+    StartUp();
+
+    const QRect outer = TwipsToPixels(kLeft, kTop, kWidth - kFrameWidth, kHeight - kFrameHeight);
+    move(outer.topLeft());
+    resize(outer.width(), outer.height() + menuBar()->sizeHint().height());
+}
+
+Main::~Main() = default;
+
+void Main::StartUp() {
+    // A missing or unreadable picture leaves the window plain.
+    const QPixmap title(QDir(m_programFolder).filePath(QStringLiteral("title.bmp")));
+    if (!title.isNull()) {
+        m_image->setPixmap(title);
+    }
+    m_db.LineBreak = QStringLiteral("\r\n");
+    // Files named without a folder (help, catalog, pictures) are the program's own.
+    QDir::setCurrent(m_programFolder);
+    if (const auto problem = ReadSettings(m_db, m_settingsPath)) {
+        Warn(*problem);
+    }
+    m_db.RangeStart = InitialRangeStart;
+    m_db.RangeEnd = InitialRangeEnd;
+}
+
+QAction* Main::AddItem(QMenu* menu, const char* name, const QString& caption,
+                       const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* Main::Item(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void Main::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto submenu = [](QMenu* menu, const char* name) {
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto topItem = [bar](const char* name, const QString& caption) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    QMenu* files = submenu(bar->addMenu(QStringLiteral("Files")), "mnufile");
+    connect(AddItem(files, "mnuopen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { OpenDataFile(); });
+    connect(AddItem(files, "mnusave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { SaveWithPrompt(); });
+    connect(AddItem(files, "mnuabout", QStringLiteral("About")), &QAction::triggered, this,
+            [this] { ShowAbout(); });
+    connect(AddItem(files, "mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, this, [this] { ExitProgram(); });
+
+    connect(topItem("mnupeople", QStringLiteral("People")), &QAction::triggered, this,
+            [this] { ShowPeopleEntry(m_db, m_ui, this); });
+    connect(topItem("mnuevents", QStringLiteral("Events")), &QAction::triggered, this,
+            [this] { ShowEventsEntry(m_db, m_ui, this); });
+    connect(topItem("mnudisplay", QStringLiteral("Timeline")), &QAction::triggered, this, [this] {
+        ComputeDateRange(m_db);
+        m_views->ShowBoth();
+    });
+
+    QMenu* reports = submenu(bar->addMenu(QStringLiteral("Reports")), "mnureports");
+    connect(AddItem(reports, "mnuRptPeople", QStringLiteral("People and Events")),
+            &QAction::triggered, this, [this] { ShowReportWriter(m_db, m_ui, this); });
+    QMenu* groupings = submenu(reports->addMenu(QStringLiteral("Groupings")), "mnuRptGroupings");
+    const struct {
+        const char* name;
+        const char* caption;
+        int listKind;
+    } lists[] = {{"mnuListFactions", "Factions", ListFactions},
+                 {"mnuListOcc", "Occupations", ListOccupations},
+                 {"mnuListGroups", "Groups", ListGroups},
+                 {"mnuListNations", "Nations", ListNations}};
+    for (const auto& list : lists) {
+        const int kind = list.listKind;
+        connect(AddItem(groupings, list.name, QString::fromLatin1(list.caption)),
+                &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
+    }
+    connect(AddItem(reports, "mnuSetup", QStringLiteral("Setup")), &QAction::triggered, this,
+            [this] { m_ui.ChoosePrinter(); });
+
+    connect(topItem("mnuHelp", QStringLiteral("Help")), &QAction::triggered, this,
+            [this] { OpenHelp(); });
+
+    // Until a data file is open there is nothing to save, edit, show or report.
+    for (const char* name : {"mnusave", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+        Item(name)->setEnabled(false);
+    }
+}
+
+void Main::EnableDataCommands() {
+    for (const char* name : {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnudisplay"}) {
+        Item(name)->setEnabled(true);
+    }
+}
+
+void Main::FitTitlePicture(QSize windowTwips) {
+    if (windowTwips.height() > kFrameHeight && windowTwips.width() > kFrameWidth) {
+        m_image->resize(TwipsToPixels(
+            QSize(windowTwips.width() - kFrameWidth, windowTwips.height() - kFrameHeight)));
+    }
+}
+
+void Main::FitTitlePicture() {
+    const QSize client = centralWidget()->size();
+    FitTitlePicture(QSize(PixelsToTwipsX(client.width()) + kFrameWidth,
+                          PixelsToTwipsY(client.height()) + kFrameHeight));
+}
+
+void Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitTitlePicture();
+}
+
+Main::SaveResult Main::SaveWithPrompt() {
+    if (!m_ui.AskYesNo(QStringLiteral("Save changes to file?"),
+                       QStringLiteral("Dataset changed"))) {
+        m_ui.ShowMessage(QStringLiteral("Save cancelled"));
+        m_db.DataChanged = false;
+        return SaveResult::Declined;
+    }
+    const std::optional<QString> chosen = m_ui.ChooseFileToSave(m_db.CurrentFileName);
+    if (!chosen) {
+        return SaveResult::Cancelled;
+    }
+    m_db.CurrentFileName = *chosen;
+    // The changes stay marked as unsaved unless they reached the file.
+    if (!SaveDataFile(m_db, m_db.CurrentFileName, m_ui)) {
+        return SaveResult::Failed;
+    }
+    m_db.DataChanged = false;
+    return SaveResult::Saved;
+}
+
+void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
+    if (m_db.DataLoaded) {
+        if (m_db.DataChanged) {
+            const SaveResult saved = SaveWithPrompt();
+            // Loading now would throw away changes the user wanted kept.
+            if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
+                return;
+            }
+        }
+        m_views->CloseBoth();
+    }
+    const std::optional<QString> chosen = chooseFile();
+    if (!chosen) {
+        return;
+    }
+    // The statistics window shown while loading names the new file; a load that
+    // fails leaves the old data in memory, which keeps the name it came from.
+    const QString previous = m_db.CurrentFileName;
+    m_db.CurrentFileName = *chosen;
+    if (!LoadDataFile(m_db, m_db.CurrentFileName, m_ui)) {
+        m_db.CurrentFileName = previous;
+    }
+    EnableDataCommands();
+}
+
+void Main::OpenDataFile() {
+    RunOpen([this] { return m_ui.ChooseFileToOpen(m_db.CurrentFileName); });
+}
+
+void Main::OpenNamedFile(const QString& path) {
+    RunOpen(
+        [&path] { return std::optional<QString>(QDir::cleanPath(QDir().absoluteFilePath(path))); });
+}
+
+bool Main::Shutdown() {
+    m_views->CloseBoth();
+    if (const auto problem = WriteSettings(m_db, m_settingsPath)) {
+        Warn(*problem);
+    }
+    if (m_db.DataChanged) {
+        const SaveResult saved = SaveWithPrompt();
+        if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Main::ExitProgram() {
+    if (!Shutdown()) {
+        return;
+    }
+    EndProgram();
+}
+
+void Main::EndProgram() {
+    m_ending = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) {
+            window->close();
+        }
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (!Shutdown()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndProgram();
+}
+
+void Main::ShowCategoryListOf(int listKind) {
+    m_db.ListKind = listKind;
+    ShowCategoryList(m_db, m_ui, *m_picturePrinter, this);
+}
+
+void Main::ShowAbout() {
+    about window(m_ui, m_programFolder, this);
+    window.exec();
+}
+
+void Main::OpenHelp() {
+    // Nothing to report when the guide or the editor is missing.
+    m_ui.OpenTextFile(QDir(m_programFolder).filePath(QStringLiteral("tsl1help.TXT")));
+}

@@ -1,0 +1,131 @@
+#include "QtUserInterface.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QUrl>
+
+#include "FileDialogs.h"
+#include "ui/common/QtLinePrinter.h"
+#include "ui/timeline/CurStats.h"
+
+QtUserInterface::QtUserInterface(const QString& startFolder)
+    : m_lastFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder) {}
+
+QWidget* QtUserInterface::DialogParent() const {
+    // A message from an editor belongs over the editor, not over the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return m_mainWindow.data();
+}
+
+void QtUserInterface::ShowMessage(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, DialogParent());
+    box.exec();
+}
+
+bool QtUserInterface::AskYesNo(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
+                    DialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtUserInterface::ShowStatistics(const TimelineDatabase& db) {
+    curStats window(db, DialogParent());
+    window.exec();
+}
+
+QString QtUserInterface::FolderFor(const QString& proposed) const {
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (info.isDir()) {
+            return info.absoluteFilePath();
+        }
+        if (QFileInfo(info.absolutePath()).isDir()) {
+            return info.absolutePath();
+        }
+    }
+    return m_lastFolder;
+}
+
+std::optional<QString> QtUserInterface::ChooseFileToOpen(const QString& proposed) {
+    auto dialog = MakeOpenDialog(DialogParent(), FolderFor(proposed));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen(dialog->selectedFiles().first());
+    m_lastFolder = chosen.absolutePath();
+    return chosen.absoluteFilePath();
+}
+
+std::optional<QString> QtUserInterface::ChooseFileToSave(const QString& proposed) {
+    auto dialog = MakeSaveDialog(DialogParent(), FolderFor(proposed), proposed);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen(dialog->selectedFiles().first());
+    m_lastFolder = chosen.absolutePath();
+    return chosen.absoluteFilePath();
+}
+
+bool QtUserInterface::ChoosePrinter() {
+    QPrintDialog dialog(&m_printer, DialogParent());
+    dialog.setObjectName(QStringLiteral("CMDialog3"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<LinePrinter> QtUserInterface::OpenLinePrinter() {
+    return std::make_unique<QtLinePrinter>(m_printer);
+}
+
+bool QtUserInterface::OpenTextFile(const QString& path) {
+    // The desktop's handler for plain text, started without a shell: the path is
+    // handed over as a URL and never parsed as a command line.
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+bool QtUserInterface::PrintPicture(const QImage& picture, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error) {
+            *error = text;
+        }
+        return false;
+    };
+    if (picture.isNull()) {
+        return fail(QStringLiteral("There is no picture to print"));
+    }
+    QPainter painter;
+    if (!painter.begin(&m_printer)) {
+        const QString name = m_printer.outputFileName().isEmpty() ? m_printer.printerName()
+                                                                  : m_printer.outputFileName();
+        return fail(QStringLiteral("The printer %1 could not be started").arg(name));
+    }
+    // Scaled to the printable width or height, whichever is reached first,
+    // centred across the page and at its top.
+    const QRect area = painter.viewport();
+    QSize size = picture.size();
+    size.scale(area.size(), Qt::KeepAspectRatio);
+    const QRect target(area.left() + (area.width() - size.width()) / 2, area.top(), size.width(),
+                       size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+    if (!painter.end()) {
+        return fail(QStringLiteral("The print job could not be finished"));
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QPrinter>
+#include <QString>
+#include <QWidget>
+
+#include "core/UserInterface.h"
+#include "ui/common/PicturePrinter.h"
+
+// The desktop program's dialogs: message boxes without icons, the file dialogs
+// for data files, the printer dialog on one printer kept for the whole run, and
+// the desktop's text editor.
+class QtUserInterface : public UserInterface, public PicturePrinter {
+public:
+    // startFolder: where the first Open dialog looks when no data file is current.
+    explicit QtUserInterface(const QString& startFolder = {});
+
+    // The window that dialogs belong to when no other window of the program is active.
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    void ShowMessage(const QString& text, const QString& title = DefaultTitle()) override;
+    bool AskYesNo(const QString& text, const QString& title = DefaultTitle()) override;
+    void ShowStatistics(const TimelineDatabase& db) override;
+    std::optional<QString> ChooseFileToOpen(const QString& proposed) override;
+    std::optional<QString> ChooseFileToSave(const QString& proposed) override;
+    bool ChoosePrinter() override;
+    std::unique_ptr<LinePrinter> OpenLinePrinter() override;
+    bool OpenTextFile(const QString& path) override;
+
+    bool PrintPicture(const QImage& picture, QString* error) override;
+
+    QPrinter& Printer() { return m_printer; }
+
+private:
+    QWidget* DialogParent() const;
+    QString FolderFor(const QString& proposed) const;
+
+    QPointer<QWidget> m_mainWindow;
+    QString m_lastFolder;
+    QPrinter m_printer;
+};
