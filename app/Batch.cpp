@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -15,15 +16,15 @@
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "timeline/DateRange.h"
+#include "timeline/DateRangeText.h"
 #include "timeline/Statistics.h"
-#include "timeline/TimelineText.h"
 
 namespace {
 
-const char* const kBatchOptions[] = {"--check", "--stats",  "--timeline", "--save-as", "--chart",
-                                     "--report", "--list",  "--help",     "--version", "-h",
-                                     "-v",       "--years", "--pdf",      "--from",    "--to",
-                                     "--dates",  "--groupings", "--descriptions"};
+const char* const kBatchOptions[] = {
+    "--check", "--stats", "--timeline", "--save-as", "--chart",     "--report",
+    "--list",  "--help",  "--version",  "-h",        "-v",          "--years",
+    "--pdf",   "--from",  "--to",       "--dates",   "--groupings", "--descriptions"};
 
 QString UsageText() {
     return QStringLiteral(
@@ -82,6 +83,40 @@ int RunStats(const BatchRequest& request) {
     return 0;
 }
 
+// Writes text to standard output in UTF-8.
+void WriteUtf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+template <typename Record>
+void WriteTimeline(const std::vector<Record>& records, int rangeStart) {
+    // Line by line rather than through one text: a wide range over many records
+    // makes a text far larger than a view would be asked to hold, and a script
+    // gets every line.
+    constexpr qsizetype kChunk = 1 << 20;
+    QString chunk;
+    bool any = false;
+    for (const Record& r : records) {
+        if (!r.Selected) {
+            continue;
+        }
+        AppendDateRangeText(chunk, r.Name, r.Year1, r.Qualifier1, r.Year2, r.Qualifier2,
+                            rangeStart);
+        chunk += QLatin1Char('\n');
+        any = true;
+        if (chunk.size() >= kChunk) {
+            WriteUtf8(chunk);
+            chunk.clear();
+        }
+    }
+    if (!any) {
+        chunk += QLatin1Char('\n');
+    }
+    WriteUtf8(chunk);
+    std::fflush(stdout);
+}
+
 int RunTimeline(const BatchRequest& request) {
     TimelineDatabase db;
     if (!LoadForBatch(db, request.File)) {
@@ -89,9 +124,11 @@ int RunTimeline(const BatchRequest& request) {
     }
     // What the Timeline command does before the views open.
     ComputeDateRange(db);
-    const TimelineKind kind =
-        request.Kind == QLatin1String("people") ? TimelineKind::People : TimelineKind::Events;
-    WriteText(BuildTimelineText(db, kind).Text);
+    if (request.Kind == QLatin1String("people")) {
+        WriteTimeline(db.People, db.RangeStart);
+    } else {
+        WriteTimeline(db.Events, db.RangeStart);
+    }
     return 0;
 }
 
@@ -108,8 +145,10 @@ int RunSaveAs(const BatchRequest& request) {
 
 bool LoadForBatch(TimelineDatabase& db, const QString& file) {
     BatchUserInterface ui;
-    db.CurrentFileName = QFileInfo(file).absoluteFilePath();
-    return LoadDataFile(db, db.CurrentFileName, ui);
+    // The statistics show the full path, as after the Open command; messages
+    // name the file as it was given on the command line.
+    db.CurrentFileName = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    return LoadDataFile(db, file, ui);
 }
 
 void WriteText(const QString& text) {
@@ -227,7 +266,8 @@ int RunBatch(int& argc, char** argv) {
         return UsageError(QStringLiteral("--years and --pdf go with --chart"));
     }
     if (reportOnly && request.Command != QLatin1String("report")) {
-        return UsageError(QStringLiteral("--from, --to, --dates, --groupings and --descriptions go with --report"));
+        return UsageError(QStringLiteral(
+            "--from, --to, --dates, --groupings and --descriptions go with --report"));
     }
     if (parser.isSet(years)) {
         request.Years = parser.value(years);
@@ -259,20 +299,23 @@ int RunBatch(int& argc, char** argv) {
         return RunSaveAs(request);
     }
     if (request.Command == QLatin1String("timeline")) {
-        return needKind(timeline, kinds) ? RunTimeline(request)
-                                         : UsageError(QStringLiteral("--timeline takes people or events"));
+        return needKind(timeline, kinds)
+                   ? RunTimeline(request)
+                   : UsageError(QStringLiteral("--timeline takes people or events"));
     }
     if (request.Command == QLatin1String("chart")) {
-        return needKind(chart, kinds) ? RunChartCommand(request)
-                                      : UsageError(QStringLiteral("--chart takes people or events"));
+        return needKind(chart, kinds)
+                   ? RunChartCommand(request)
+                   : UsageError(QStringLiteral("--chart takes people or events"));
     }
     if (request.Command == QLatin1String("report")) {
-        return needKind(report, kinds) ? RunReportCommand(request)
-                                       : UsageError(QStringLiteral("--report takes people or events"));
+        return needKind(report, kinds)
+                   ? RunReportCommand(request)
+                   : UsageError(QStringLiteral("--report takes people or events"));
     }
     const QStringList lists = {QStringLiteral("factions"), QStringLiteral("occupations"),
                                QStringLiteral("groups"), QStringLiteral("nations")};
-    return needKind(list, lists)
-               ? RunListCommand(request)
-               : UsageError(QStringLiteral("--list takes factions, occupations, groups or nations"));
+    return needKind(list, lists) ? RunListCommand(request)
+                                 : UsageError(QStringLiteral(
+                                       "--list takes factions, occupations, groups or nations"));
 }

@@ -27,22 +27,29 @@ int EncodeChar(char16_t u) {
 }  // namespace
 
 QString DecodeCp1252(QByteArrayView bytes) {
-    QString result(bytes.size(), Qt::Uninitialized);
-    QChar* out = result.data();
+    // Latin-1 is right for every byte but 0x80 .. 0x9F, which are rare: convert
+    // the whole line the fast way, then mend those.
+    QString result = QString::fromLatin1(bytes);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char16_t(b));
+        if (b >= 0x80 && b < 0xA0) {
+            result[i] = QChar(kHighTable[b - 0x80]);
+        }
     }
     return result;
 }
 
 qsizetype AppendCp1252(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* dest = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = EncodeChar(text[i].unicode());
         if (b < 0) {
+            out.truncate(start + i);
             return i;
         }
-        out.append(static_cast<char>(b));
+        dest[i] = static_cast<char>(b);
     }
     return -1;
 }

@@ -63,6 +63,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Which record or list entry the parser is in, for the messages. Messages are
+// built only when something is wrong, so a good file costs no text formatting.
+enum class Part { Counts, Person, Event, List };
+
+constexpr const char* kListNames[] = {"factions", "occupations", "groups", "nations"};
+
 class Parser {
 public:
     explicit Parser(QByteArrayView bytes) : m_lines(bytes) {}
@@ -70,20 +76,46 @@ public:
     std::optional<DataFileError> Run(TimelineDatabase& db);
 
 private:
-    // Each step names what it expected, for the message when the line is wrong.
-    bool Line(QByteArrayView& out, const QString& what);
-    bool Skip(const QString& what);
-    bool Text(QString& out, const QString& what);
-    bool Numbers(int* values, int count, const QString& what);
-    bool Count(qsizetype& out, const QString& what);
+    // Each step names what it expected ("%1" stands for the record or entry),
+    // for the message when the line is missing or wrong.
+    bool Line(QByteArrayView& out, const char* what);
+    bool Skip(const char* what);
+    bool Text(QString& out, const char* what);
+    bool Numbers(int* values, int count, const char* what);
+    bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
+    QString What(const char* what) const;
 
     template <typename Record>
-    bool RecordStart(Record& r, const QString& who);
+    bool RecordStart(Record& r);
 
     LineReader m_lines;
     DataFileError m_error;
+    Part m_part = Part::Counts;
+    qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
+    int m_list = 0;
 };
+
+QString Parser::What(const char* what) const {
+    QString who;
+    switch (m_part) {
+        case Part::Counts:
+            break;
+        case Part::Person:
+            who = QStringLiteral("person %1").arg(m_index + 1);
+            break;
+        case Part::Event:
+            who = QStringLiteral("event %1").arg(m_index + 1);
+            break;
+        case Part::List:
+            who = QStringLiteral("entry %1 of the %2 list")
+                      .arg(m_index)
+                      .arg(QLatin1StringView(kListNames[m_list]));
+            break;
+    }
+    const QString text = QString::fromLatin1(what);
+    return text.contains(QLatin1StringView("%1")) ? text.arg(who) : text;
+}
 
 bool Parser::Fail(int line, const QString& message) {
     m_error.Line = line;
@@ -91,33 +123,35 @@ bool Parser::Fail(int line, const QString& message) {
     return false;
 }
 
-bool Parser::Line(QByteArrayView& out, const QString& what) {
+bool Parser::Line(QByteArrayView& out, const char* what) {
     auto line = m_lines.Next();
     if (!line) {
         return Fail(m_lines.LineNumber() + 1,
-                    QStringLiteral("the file ends early; expected %1").arg(what));
+                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
     }
     out = *line;
     return true;
 }
 
-bool Parser::Skip(const QString& what) {
+bool Parser::Skip(const char* what) {
     QByteArrayView ignored;
     return Line(ignored, what);
 }
 
-bool Parser::Text(QString& out, const QString& what) {
+bool Parser::Text(QString& out, const char* what) {
     QByteArrayView line;
     if (!Line(line, what)) {
         return false;
     }
-    out = DecodeCp1252(line);
+    // Most descriptions have one line: share one blank instead of allocating.
+    static const QString kBlank = QStringLiteral(" ");
+    out = line.size() == 1 && line[0] == ' ' ? kBlank : DecodeCp1252(line);
     return true;
 }
 
 // A number line: count numbers in the print form, each ending at a blank or a
-// comma, separated by any run of blanks or one comma.
-bool Parser::Numbers(int* values, int count, const QString& what) {
+// comma, separated by any run of blanks or one comma. Each must fit 16 bits.
+bool Parser::Numbers(int* values, int count, const char* what) {
     QByteArrayView line;
     if (!Line(line, what)) {
         return false;
@@ -150,14 +184,17 @@ bool Parser::Numbers(int* values, int count, const QString& what) {
         }
         const bool ends = i == n || IsBlank(line[i]) || line[i] == ',';
         if (i == digitsStart || !ends) {
-            return Fail(lineNo, QStringLiteral("expected %1, found %2").arg(what, Shown(line)));
+            return Fail(lineNo,
+                        QStringLiteral("expected %1, found %2").arg(What(what), Shown(line)));
         }
         if (negative) {
             value = -value;
         }
         if (value < MinFileNumber || value > MaxFileNumber) {
-            return Fail(lineNo, QStringLiteral("%1: the number %2 is outside %3 .. %4")
-                                    .arg(what, DecodeCp1252(line.sliced(digitsStart, i - digitsStart)).prepend(negative ? QStringLiteral("-") : QString()))
+            const QString number = (negative ? QStringLiteral("-") : QString()) +
+                                   DecodeCp1252(line.sliced(digitsStart, i - digitsStart));
+            return Fail(lineNo, QStringLiteral("expected %1, found %2, which is outside %3 .. %4")
+                                    .arg(What(what), number)
                                     .arg(MinFileNumber)
                                     .arg(MaxFileNumber));
         }
@@ -167,14 +204,15 @@ bool Parser::Numbers(int* values, int count, const QString& what) {
         ++i;
     }
     if (i != n) {
-        return Fail(lineNo,
-                    QStringLiteral("expected %1, found more on the line: %2").arg(what, Shown(line)));
+        return Fail(
+            lineNo,
+            QStringLiteral("expected %1, found more on the line: %2").arg(What(what), Shown(line)));
     }
     return true;
 }
 
 // A count line: a whole number at the start, the rest of the line is a comment.
-bool Parser::Count(qsizetype& out, const QString& what) {
+bool Parser::Count(qsizetype& out, const char* what) {
     QByteArrayView line;
     if (!Line(line, what)) {
         return false;
@@ -195,105 +233,97 @@ bool Parser::Count(qsizetype& out, const QString& what) {
         ++i;
     }
     if (i == digitsStart) {
-        return Fail(lineNo, QStringLiteral("expected %1, found %2").arg(what, Shown(line)));
+        return Fail(lineNo, QStringLiteral("expected %1, found %2").arg(What(what), Shown(line)));
     }
     if (i + 1 < line.size() && line[i] == '.' && line[i + 1] >= '0' && line[i + 1] <= '9') {
-        return Fail(lineNo, QStringLiteral("%1 must be a whole number, found %2").arg(what, Shown(line)));
+        return Fail(
+            lineNo,
+            QStringLiteral("%1 must be a whole number, found %2").arg(What(what), Shown(line)));
     }
     if (negative && value != 0) {
-        return Fail(lineNo, QStringLiteral("%1 cannot be negative, found %2").arg(what, Shown(line)));
+        return Fail(lineNo,
+                    QStringLiteral("%1 cannot be negative, found %2").arg(What(what), Shown(line)));
     }
     if (value > std::numeric_limits<int>::max()) {
-        return Fail(lineNo, QStringLiteral("%1 is too large, found %2").arg(what, Shown(line)));
+        return Fail(lineNo,
+                    QStringLiteral("%1 is too large, found %2").arg(What(what), Shown(line)));
     }
     out = static_cast<qsizetype>(value);
     return true;
 }
 
 template <typename Record>
-bool Parser::RecordStart(Record& r, const QString& who) {
-    int date[2];
-    if (!Skip(QStringLiteral("the index line of %1").arg(who)) ||
-        !Text(r.Name, QStringLiteral("the name of %1").arg(who)) ||
-        !Numbers(date, 2, QStringLiteral("Date 1 and its qualifier of %1 (two numbers)").arg(who))) {
+bool Parser::RecordStart(Record& r) {
+    int date1[2];
+    int date2[2];
+    if (!Skip("the index line of %1") || !Text(r.Name, "the name of %1") ||
+        !Numbers(date1, 2, "Date 1 and its qualifier of %1 (two numbers)") ||
+        !Numbers(date2, 2, "Date 2 and its qualifier of %1 (two numbers)") ||
+        !Text(r.DescriptionFirst, "the first description line of %1") ||
+        !Text(r.DescriptionRest, "the rest of the description of %1")) {
         return false;
     }
-    r.Year1 = date[0];
-    r.Qualifier1 = date[1];
-    if (!Numbers(date, 2, QStringLiteral("Date 2 and its qualifier of %1 (two numbers)").arg(who))) {
-        return false;
-    }
-    r.Year2 = date[0];
-    r.Qualifier2 = date[1];
-    return Text(r.DescriptionFirst, QStringLiteral("the first description line of %1").arg(who)) &&
-           Text(r.DescriptionRest, QStringLiteral("the rest of the description of %1").arg(who));
+    r.Year1 = date1[0];
+    r.Qualifier1 = date1[1];
+    r.Year2 = date2[0];
+    r.Qualifier2 = date2[1];
+    return true;
 }
 
 std::optional<DataFileError> Parser::Run(TimelineDatabase& db) {
     qsizetype people = 0;
     qsizetype events = 0;
-    if (!Count(people, QStringLiteral("the number of people")) ||
-        !Count(events, QStringLiteral("the number of events")) ||
-        !Skip(QStringLiteral("the people heading"))) {
+    if (!Count(people, "the number of people") || !Count(events, "the number of events") ||
+        !Skip("the people heading")) {
         return m_error;
     }
-    // Each record takes at least 16 bytes, so a count the file cannot hold
-    // never reserves more than the file could fill; it fails at the end of file.
-    const qsizetype room = m_lines.BytesLeft() / 16 + 1;
+    // A record takes at least 8 lines, so a count the file cannot hold never
+    // reserves more than the file could fill; it fails at the end of the file.
+    const qsizetype room = m_lines.BytesLeft() / 8 + 1;
     db.People.clear();
     db.Events.clear();
     db.People.reserve(static_cast<size_t>(std::min(people, room)));
     db.Events.reserve(static_cast<size_t>(std::min(events, room)));
 
-    for (qsizetype i = 0; i < people; ++i) {
-        const QString who = QStringLiteral("person %1").arg(i + 1);
+    m_part = Part::Person;
+    for (m_index = 0; m_index < people; ++m_index) {
         PersonRecord& p = db.People.emplace_back();
-        int number = 0;
-        if (!RecordStart(p, who) ||
-            !Numbers(&number, 1, QStringLiteral("the faction of %1 (a number)").arg(who))) {
+        if (!RecordStart(p) || !Numbers(&p.Faction, 1, "the faction of %1 (a number)") ||
+            !Numbers(&p.Occupation, 1, "the occupation of %1 (a number)")) {
             return m_error;
         }
-        p.Faction = number;
-        if (!Numbers(&number, 1, QStringLiteral("the occupation of %1 (a number)").arg(who))) {
-            return m_error;
-        }
-        p.Occupation = number;
     }
-    if (!Skip(QStringLiteral("the events heading"))) {
+    m_part = Part::Counts;
+    if (!Skip("the events heading")) {
         return m_error;
     }
-    for (qsizetype i = 0; i < events; ++i) {
-        const QString who = QStringLiteral("event %1").arg(i + 1);
+    m_part = Part::Event;
+    for (m_index = 0; m_index < events; ++m_index) {
         EventRecord& e = db.Events.emplace_back();
-        int number[3];
-        if (!RecordStart(e, who) ||
-            !Numbers(&number[0], 1, QStringLiteral("the group of %1 (a number)").arg(who)) ||
-            !Numbers(&number[1], 1, QStringLiteral("nation 1 of %1 (a number)").arg(who)) ||
-            !Numbers(&number[2], 1, QStringLiteral("nation 2 of %1 (a number)").arg(who))) {
+        if (!RecordStart(e) || !Numbers(&e.Group, 1, "the group of %1 (a number)") ||
+            !Numbers(&e.Nation1, 1, "nation 1 of %1 (a number)") ||
+            !Numbers(&e.Nation2, 1, "nation 2 of %1 (a number)")) {
             return m_error;
         }
-        e.Group = number[0];
-        e.Nation1 = number[1];
-        e.Nation2 = number[2];
     }
 
-    const std::pair<CategoryList*, const char*> lists[] = {{&db.Factions, "factions"},
-                                                           {&db.Occupations, "occupations"},
-                                                           {&db.Groups, "groups"},
-                                                           {&db.Nations, "nations"}};
-    for (const auto& [list, name] : lists) {
-        const QString listName = QString::fromLatin1(name);
-        if (!Skip(QStringLiteral("the %1 heading").arg(listName))) {
+    constexpr const char* kHeadings[] = {"the factions heading", "the occupations heading",
+                                         "the groups heading", "the nations heading"};
+    CategoryList* const lists[] = {&db.Factions, &db.Occupations, &db.Groups, &db.Nations};
+    for (m_list = 0; m_list < 4; ++m_list) {
+        CategoryList& list = *lists[m_list];
+        m_part = Part::Counts;
+        if (!Skip(kHeadings[m_list])) {
             return m_error;
         }
-        for (int k = 1; k <= kListEntries; ++k) {
-            const QString who = QStringLiteral("entry %1 of the %2 list").arg(k).arg(listName);
-            if (!Skip(QStringLiteral("the index line of %1").arg(who)) ||
-                !Text(list->Names[k], QStringLiteral("the name of %1").arg(who)) ||
-                !Numbers(&list->Values[k], 1, QStringLiteral("the value of %1 (a number)").arg(who))) {
+        m_part = Part::List;
+        for (m_index = 1; m_index <= kListEntries; ++m_index) {
+            const auto k = static_cast<size_t>(m_index);
+            if (!Skip("the index line of %1") || !Text(list.Names[k], "the name of %1") ||
+                !Numbers(&list.Values[k], 1, "the value of %1 (a number)")) {
                 return m_error;
             }
-            list->Included[k] = true;
+            list.Included[k] = true;
         }
     }
     return std::nullopt;
@@ -301,9 +331,6 @@ std::optional<DataFileError> Parser::Run(TimelineDatabase& db) {
 
 // Folds every CR, LF or CR LF of a field into one blank.
 QString OneLine(const QString& text) {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
-        return text;
-    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -322,39 +349,67 @@ QString OneLine(const QString& text) {
     return out;
 }
 
+bool HasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// The character at position i, a surrogate pair taken whole.
+QString CharacterAt(const QString& text, qsizetype i) {
+    const bool pair =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1);
+}
+
 class Writer {
 public:
     explicit Writer(QByteArray& out) : m_out(out) {}
 
-    // Appends one text line; false when a character cannot be held.
-    bool Text(const QString& text, const QString& who, const char* field) {
-        const QString line = OneLine(text);
+    // Appends one text line; false when a character cannot be held. The record
+    // is named only then, so a good data set costs no text formatting.
+    template <typename Who>
+    bool Text(const QString& text, const Who& who, const char* field) {
+        const QString folded = HasLineBreak(text) ? OneLine(text) : QString();
+        const QString& line = folded.isNull() ? text : folded;
         const qsizetype bad = AppendCp1252(m_out, line);
         if (bad >= 0) {
+            const QString character = CharacterAt(line, bad);
+            const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
             m_error = QStringLiteral(
-                          "Cannot save: the %1 of %2 holds the character \"%3\" (U+%4), which a "
-                          "data file cannot hold. Change it and save again.")
-                          .arg(QString::fromLatin1(field), who, line.mid(bad, 1))
-                          .arg(line[bad].unicode(), 4, 16, QLatin1Char('0'));
+                          "the %1 of %2 holds the character \"%3\" (U+%4), which a data "
+                          "file cannot hold; nothing was saved")
+                          .arg(QLatin1StringView(field), who(), character,
+                               code.rightJustified(4, QLatin1Char('0')));
             return false;
         }
         m_out.append("\r\n", 2);
         return true;
     }
-    void Ascii(const QString& text) {
-        m_out.append(text.toLatin1());
+    void Ascii(QLatin1StringView text) {
+        m_out.append(text.data(), text.size());
         m_out.append("\r\n", 2);
     }
+    // "-" and the index in plain decimal.
+    void Index(qsizetype index) {
+        char buffer[24];
+        buffer[0] = '-';
+        auto r = std::to_chars(buffer + 1, buffer + sizeof buffer, index);
+        *r.ptr++ = '\r';
+        *r.ptr++ = '\n';
+        m_out.append(buffer, r.ptr - buffer);
+    }
+    // The numbers in the print form, back to back.
     void Numbers(std::initializer_list<int> values) {
+        char buffer[64];
+        char* p = buffer;
         for (int v : values) {
-            char buffer[16];
-            buffer[0] = v < 0 ? '-' : ' ';
-            auto r = std::to_chars(buffer + 1, buffer + sizeof buffer,
-                                   v < 0 ? -static_cast<long long>(v) : v);
-            *r.ptr++ = ' ';
-            m_out.append(buffer, r.ptr - buffer);
+            *p++ = v < 0 ? '-' : ' ';
+            p = std::to_chars(p, buffer + sizeof buffer, v < 0 ? -static_cast<long long>(v) : v)
+                    .ptr;
+            *p++ = ' ';
         }
-        m_out.append("\r\n", 2);
+        *p++ = '\r';
+        *p++ = '\n';
+        m_out.append(buffer, p - buffer);
     }
     const QString& Error() const { return m_error; }
 
@@ -363,13 +418,15 @@ private:
     QString m_error;
 };
 
-QString Who(const char* kind, qsizetype index, const QString& name) {
-    return QStringLiteral("%1 %2 (%3)").arg(QString::fromLatin1(kind)).arg(index + 1).arg(name);
-}
-
 template <typename Record>
-bool WriteRecordStart(Writer& w, const Record& r, qsizetype i, const QString& who) {
-    w.Ascii(QStringLiteral("-%1").arg(i));
+bool WriteRecordStart(Writer& w, const Record& r, qsizetype i, const char* kind) {
+    auto who = [&] {
+        return QStringLiteral("%1 %2 (\"%3\")")
+            .arg(QLatin1StringView(kind))
+            .arg(i + 1)
+            .arg(OneLine(r.Name));
+    };
+    w.Index(i);
     if (!w.Text(r.Name, who, "name")) {
         return false;
     }
@@ -388,45 +445,48 @@ std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabas
 EncodedDataFile EncodeDataFile(const TimelineDatabase& db) {
     EncodedDataFile result;
     QByteArray& out = result.Bytes;
-    out.reserve(4096 + 120 * (static_cast<qsizetype>(db.People.size()) +
-                              static_cast<qsizetype>(db.Events.size())));
+    // Room for typical records, so the buffer rarely grows while writing.
+    out.reserve(8192 + 112 * static_cast<qsizetype>(db.People.size() + db.Events.size()));
     Writer w(out);
-    w.Ascii(QStringLiteral("%1 -- Number of people in file").arg(db.PeopleCount()));
-    w.Ascii(QStringLiteral("%1 -- Number of events in file").arg(db.EventCount()));
-    w.Ascii(QStringLiteral("==== PEOPLE"));
+    out.append(QByteArray::number(db.PeopleCount()));
+    w.Ascii(QLatin1StringView(" -- Number of people in file"));
+    out.append(QByteArray::number(db.EventCount()));
+    w.Ascii(QLatin1StringView(" -- Number of events in file"));
+    w.Ascii(QLatin1StringView("==== PEOPLE"));
     for (size_t i = 0; i < db.People.size(); ++i) {
         const PersonRecord& p = db.People[i];
-        if (!WriteRecordStart(w, p, static_cast<qsizetype>(i), Who("person", i, p.Name))) {
+        if (!WriteRecordStart(w, p, static_cast<qsizetype>(i), "person")) {
             return {{}, w.Error()};
         }
         w.Numbers({p.Faction});
         w.Numbers({p.Occupation});
     }
-    w.Ascii(QStringLiteral("=== EVENTS"));
+    w.Ascii(QLatin1StringView("=== EVENTS"));
     for (size_t i = 0; i < db.Events.size(); ++i) {
         const EventRecord& e = db.Events[i];
-        if (!WriteRecordStart(w, e, static_cast<qsizetype>(i), Who("event", i, e.Name))) {
+        if (!WriteRecordStart(w, e, static_cast<qsizetype>(i), "event")) {
             return {{}, w.Error()};
         }
         w.Numbers({e.Group});
         w.Numbers({e.Nation1});
         w.Numbers({e.Nation2});
     }
-    const std::pair<const CategoryList*, const char*> lists[] = {{&db.Factions, "FACTIONS"},
-                                                                 {&db.Occupations, "OCCUPATIONS"},
-                                                                 {&db.Groups, "GROUPS"},
-                                                                 {&db.Nations, "NATIONS"}};
-    for (const auto& [list, heading] : lists) {
-        w.Ascii(QStringLiteral("=== ") + QString::fromLatin1(heading));
-        for (int k = 1; k <= kListEntries; ++k) {
-            w.Ascii(QStringLiteral("-%1").arg(k));
-            const QString who = QStringLiteral("entry %1 of the %2 list")
-                                    .arg(k)
-                                    .arg(QString::fromLatin1(heading).toLower());
-            if (!w.Text(list->Names[k], who, "name")) {
+    const CategoryList* const lists[] = {&db.Factions, &db.Occupations, &db.Groups, &db.Nations};
+    constexpr const char* kHeadings[] = {"=== FACTIONS", "=== OCCUPATIONS", "=== GROUPS",
+                                         "=== NATIONS"};
+    for (size_t l = 0; l < 4; ++l) {
+        w.Ascii(QLatin1StringView(kHeadings[l]));
+        for (size_t k = 1; k <= kListEntries; ++k) {
+            w.Index(static_cast<qsizetype>(k));
+            auto who = [&] {
+                return QStringLiteral("entry %1 of the %2 list")
+                    .arg(k)
+                    .arg(QLatin1StringView(kListNames[l]));
+            };
+            if (!w.Text(lists[l]->Names[k], who, "name")) {
                 return {{}, w.Error()};
             }
-            w.Numbers({list->Values[k]});
+            w.Numbers({lists[l]->Values[k]});
         }
     }
     return result;
@@ -472,7 +532,8 @@ bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) 
 
     TimelineDatabase fresh;
     if (auto error = ParseDataFile(bytes, fresh)) {
-        ui.ShowMessage(QStringLiteral("%1: line %2: %3").arg(shownPath).arg(error->Line).arg(error->Message));
+        ui.ShowMessage(QStringLiteral("%1: line %2: %3")
+                           .arg(shownPath, QString::number(error->Line), error->Message));
         return false;
     }
 
@@ -520,12 +581,14 @@ QString SavingMessage(const TimelineDatabase& db, const QString& path) {
 
 bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface& ui,
                   SaveOptions options) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // Everything is encoded before the file is touched, so a record that cannot
+    // be written leaves the file on disk as it was.
     const EncodedDataFile encoded = EncodeDataFile(db);
     if (!encoded.Error.isEmpty()) {
-        ui.ShowMessage(encoded.Error);
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, encoded.Error));
         return false;
     }
-    const QString shownPath = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));

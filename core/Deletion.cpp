@@ -24,7 +24,8 @@ bool DeleteRecord(std::vector<Record>& records, int index, int& current, const Q
 }  // namespace
 
 void DeletePerson(TimelineDatabase& db, int index, UserInterface& ui) {
-    if (DeleteRecord(db.People, index, db.CurrentPerson, QStringLiteral("Delete this person?"), ui)) {
+    if (DeleteRecord(db.People, index, db.CurrentPerson, QStringLiteral("Delete this person?"),
+                     ui)) {
         db.DataChanged = true;
         db.PeopleChanged = true;
     }

@@ -53,7 +53,8 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
             ++i;
         }
         if (i == bytes.size()) {
-            problem = QStringLiteral("expected %1 more numbers, found the end of the file").arg(8 - read);
+            problem =
+                QStringLiteral("expected %1 more numbers, found the end of the file").arg(8 - read);
             break;
         }
         const qsizetype start = i;
@@ -64,22 +65,47 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
         bool ok = false;
         const int value = token.toByteArray().toInt(&ok);
         if (!ok) {
-            problem = QStringLiteral("expected a number, found \"%1\"").arg(DecodeCp1252(token.first(std::min<qsizetype>(token.size(), 40))));
+            problem = QStringLiteral("expected a number, found \"%1\"")
+                          .arg(DecodeCp1252(token.first(std::min<qsizetype>(token.size(), 40))));
             break;
         }
         numbers[read++] = value;
     }
 
-    db.PeopleViewGeometry = DefaultPeopleViewGeometry;
-    db.EventsViewGeometry = DefaultEventsViewGeometry;
-    if (read >= 4) {
-        db.PeopleViewGeometry = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    // A window is taken from the file only when all four of its numbers were
+    // read and make a window: 16-bit screen measures with a size above zero.
+    auto usable = [&](int first) {
+        if (read < first + 4) {
+            return false;
+        }
+        for (int k = first; k < first + 4; ++k) {
+            if (numbers[k] < MinFileNumber || numbers[k] > MaxFileNumber) {
+                return false;
+            }
+        }
+        return numbers[first + 2] > 0 && numbers[first + 3] > 0;
+    };
+    const bool peopleOk = usable(0);
+    const bool eventsOk = usable(4);
+    db.PeopleViewGeometry = peopleOk
+                                ? WindowGeometry{numbers[0], numbers[1], numbers[2], numbers[3]}
+                                : DefaultPeopleViewGeometry;
+    db.EventsViewGeometry = eventsOk
+                                ? WindowGeometry{numbers[4], numbers[5], numbers[6], numbers[7]}
+                                : DefaultEventsViewGeometry;
+    if (problem.isEmpty()) {
+        if (peopleOk && eventsOk) {
+            return std::nullopt;
+        }
+        line = peopleOk ? 2 : 1;
+        problem = QStringLiteral("the %1 window has a size of zero or a number outside %2 .. %3")
+                      .arg(peopleOk ? QStringLiteral("Events Timeline")
+                                    : QStringLiteral("People Timeline"))
+                      .arg(MinFileNumber)
+                      .arg(MaxFileNumber);
     }
-    if (read == 8) {
-        db.EventsViewGeometry = {numbers[4], numbers[5], numbers[6], numbers[7]};
-        return std::nullopt;
-    }
-    return QStringLiteral("%1: line %2: %3; default window positions are used").arg(shown).arg(line).arg(problem);
+    return QStringLiteral("%1: line %2: %3; default window positions are used")
+        .arg(shown, QString::number(line), problem);
 }
 
 std::optional<QString> WriteSettings(const TimelineDatabase& db, const QString& path) {

@@ -124,9 +124,28 @@ double TextToNumber(QStringView text) {
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large for a double: infinity, which any bound then limits.
-        const bool tiny = number.find("e-") != std::string::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        // Beyond a double: too large gives infinity (which any bound then
+        // limits), too small gives 0. Which of the two depends on where the
+        // first significant digit stands, not on the sign of the exponent.
+        const size_t e = number.find('e');
+        const std::string mantissa = number.substr(0, e);
+        long long exponent = 0;
+        if (e != std::string::npos) {
+            const bool down = number[e + 1] == '-';
+            const auto parsed =
+                std::from_chars(number.data() + e + 1 + (number[e + 1] == '+' ? 1 : 0),
+                                number.data() + number.size(), exponent);
+            if (parsed.ec == std::errc::result_out_of_range) {
+                exponent = down ? -(1LL << 60) : 1LL << 60;
+            }
+        }
+        const size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const size_t first = mantissa.find_first_not_of("0.");
+        const long long magnitude =
+            first == std::string::npos ? -1
+            : first < point            ? static_cast<long long>(point - first) - 1
+                            : static_cast<long long>(point) - static_cast<long long>(first);
+        value = magnitude + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
 }

@@ -1,0 +1,538 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DataFileTestSupport.h"
+#include "core/DataFile.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+#include "timeline/Statistics.h"
+
+namespace {
+
+// Two people and one event; Oaks has a two-line description and BCE years.
+const QByteArray kRecords =
+    "2 -- Number of people in file\r\n"
+    "1 -- Number of events in file\r\n"
+    "==== PEOPLE\r\n"
+    "-0\r\n"
+    "Granite\r\n"
+    " 1809  0 \r\n"
+    " 1865  0 \r\n"
+    "Sixteenth president\r\n"
+    " \r\n"
+    " 2 \r\n"
+    " 1 \r\n"
+    "-1\r\n"
+    "Oaks\r\n"
+    "-500  1 \r\n"
+    "-450  2 \r\n"
+    "First line\r\n"
+    "Second line\r\n"
+    " 1 \r\n"
+    " 3 \r\n"
+    "=== EVENTS\r\n"
+    "-0\r\n"
+    "Treaty\r\n"
+    " 1815  0 \r\n"
+    " 1815  0 \r\n"
+    "\r\n"
+    "\r\n"
+    " 1 \r\n"
+    " 2 \r\n"
+    " 0 \r\n";
+
+QByteArray SmallFile() {
+    return kRecords +
+           ListSections(
+               {QStringLiteral("North"), QStringLiteral("South")},
+               {QStringLiteral("Ruler"), QStringLiteral("Writer"), QStringLiteral("Soldier")},
+               {QStringLiteral("Wars")}, {QStringLiteral("Britain"), QStringLiteral("France")});
+}
+
+// The same data set built in memory.
+TimelineDatabase SmallDataSet() {
+    TimelineDatabase db;
+    PersonRecord granite;
+    granite.Name = QStringLiteral("Granite");
+    granite.Year1 = 1809;
+    granite.Year2 = 1865;
+    granite.DescriptionFirst = QStringLiteral("Sixteenth president");
+    granite.Faction = 2;
+    granite.Occupation = 1;
+    PersonRecord oaks;
+    oaks.Name = QStringLiteral("Oaks");
+    oaks.Year1 = -500;
+    oaks.Qualifier1 = Approx;
+    oaks.Year2 = -450;
+    oaks.Qualifier2 = Reign;
+    oaks.DescriptionFirst = QStringLiteral("First line");
+    oaks.DescriptionRest = QStringLiteral("Second line");
+    oaks.Faction = 1;
+    oaks.Occupation = 3;
+    EventRecord treaty;
+    treaty.Name = QStringLiteral("Treaty");
+    treaty.Year1 = treaty.Year2 = 1815;
+    treaty.DescriptionRest = QString();
+    treaty.Group = 1;
+    treaty.Nation1 = 2;
+    db.People = {granite, oaks};
+    db.Events = {treaty};
+    db.Factions.Names[1] = QStringLiteral("North");
+    db.Factions.Names[2] = QStringLiteral("South");
+    db.Occupations.Names[1] = QStringLiteral("Ruler");
+    db.Occupations.Names[2] = QStringLiteral("Writer");
+    db.Occupations.Names[3] = QStringLiteral("Soldier");
+    db.Groups.Names[1] = QStringLiteral("Wars");
+    db.Nations.Names[1] = QStringLiteral("Britain");
+    db.Nations.Names[2] = QStringLiteral("France");
+    return db;
+}
+
+// The small file with line `number` (from 1) replaced.
+QByteArray WithLine(int number, const QByteArray& text) {
+    QList<QByteArray> lines = SmallFile().split('\n');
+    lines[number - 1] = text + '\r';
+    return lines.join('\n');
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("in.vd1")) {
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    // Loads bytes into db; the messages shown are in ui.
+    bool Load(TimelineDatabase& db, const QByteArray& bytes) {
+        return LoadDataFile(db, Write(bytes), ui);
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedUserInterface ui;
+};
+
+TEST_F(DataFileTest, WritesTheFormatByteForByte) {
+    const QString path = Path(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(SaveDataFile(SmallDataSet(), path, ui));
+    EXPECT_EQ(ReadBytes(path), SmallFile());
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("Saving ") + QDir::toNativeSeparators(path) +
+                          QStringLiteral(" 2 people, 1 events")});
+}
+
+TEST_F(DataFileTest, EmptyDataSetWritesCountsHeadingsAndFullLists) {
+    const QString path = Path(QStringLiteral("empty.vd1"));
+    ASSERT_TRUE(SaveDataFile(TimelineDatabase(), path, ui, {.ShowSavingMessage = false}));
+    const QByteArray expected =
+        "0 -- Number of people in file\r\n0 -- Number of events in file\r\n"
+        "==== PEOPLE\r\n=== EVENTS\r\n" +
+        ListSections({}, {}, {}, {});
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_TRUE(ui.Messages().isEmpty());
+
+    TimelineDatabase db;
+    ASSERT_TRUE(LoadDataFile(db, path, ui));
+    EXPECT_TRUE(db.People.empty());
+    EXPECT_TRUE(db.Events.empty());
+    EXPECT_EQ(db.Nations.Count, 20);
+    // Nothing selected: the start stays above the end.
+    EXPECT_EQ(ui.Statistics.at(0).at(3), QStringLiteral("Current date range  9999 to -32000"));
+    EXPECT_EQ(db.RangeStart, 9989);
+    EXPECT_EQ(db.RangeEnd, -19990);
+}
+
+TEST_F(DataFileTest, LoadReadsRecordsListsSelectionAndRange) {
+    TimelineDatabase db;
+    db.DataChanged = true;
+    db.CurrentFileName = QStringLiteral("kept.vd1");
+    db.CurrentPerson = 1;
+    db.CurrentEvent = 1;
+    std::vector<int> rangeWhileShown;
+    ui.OnStatistics = [&](const TimelineDatabase& shown) {
+        rangeWhileShown = {shown.RangeStart, shown.RangeEnd, shown.SelectedPeopleCount,
+                           shown.SelectedEventCount, shown.Factions.Count};
+    };
+    ASSERT_TRUE(Load(db, SmallFile()));
+
+    TimelineDatabase expected = SmallDataSet();
+    for (auto& p : expected.People) {
+        p.Selected = true;
+    }
+    expected.Events[0].Selected = true;
+    EXPECT_EQ(db.People, expected.People);
+    EXPECT_EQ(db.Events, expected.Events);
+    EXPECT_EQ(db.Occupations.Names, expected.Occupations.Names);
+    for (const CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
+        EXPECT_FALSE(list->Included[0]);
+        for (int k = 1; k <= 20; ++k) {
+            EXPECT_TRUE(list->Included[k]);
+        }
+        EXPECT_EQ(list->Count, 20);
+    }
+    // The statistics window sees the span of the file without margins.
+    EXPECT_EQ(rangeWhileShown, (std::vector<int>{-500, 1865, 2, 1, 0}));
+    EXPECT_EQ(db.FilterStart, -500);
+    EXPECT_EQ(db.FilterEnd, 1865);
+    EXPECT_EQ(db.RangeStart, -510);
+    EXPECT_EQ(db.RangeEnd, 1875);
+    EXPECT_TRUE(db.DataLoaded);
+    EXPECT_EQ(db.CurrentPerson, 0);
+    EXPECT_EQ(db.CurrentEvent, 0);
+    // The open and save flows own these.
+    EXPECT_TRUE(db.DataChanged);
+    EXPECT_EQ(db.CurrentFileName, QStringLiteral("kept.vd1"));
+    EXPECT_TRUE(ui.Messages().isEmpty());
+}
+
+TEST_F(DataFileTest, SecondLoadStartsTheSpanAfresh) {
+    TimelineDatabase db;
+    ASSERT_TRUE(Load(db, SmallFile()));
+    QByteArray one = kRecords.first(kRecords.indexOf("-1\r\n"));
+    one.replace("2 -- Number of people", "1 -- Number of people");
+    one.replace("1 -- Number of events", "0 -- Number of events");
+    one += "=== EVENTS\r\n" + ListSections({}, {QStringLiteral("Ruler")}, {}, {});
+    ASSERT_TRUE(Load(db, one));
+    EXPECT_EQ(ui.Statistics.at(1),
+              (QStringList{QString(), QStringLiteral("1 people"), QStringLiteral("0 events"),
+                           QStringLiteral("Current date range  1809 to  1865")}));
+    EXPECT_EQ(db.People.size(), 1u);
+    EXPECT_TRUE(db.Events.empty());
+    EXPECT_EQ(db.Groups.Names[1], QString());
+}
+
+TEST_F(DataFileTest, SelectionFollowsTheCategoryRules) {
+    struct Case {
+        int line;
+        const char* text;
+        int selectedPeople;
+        int selectedEvents;
+    };
+    const Case cases[] = {
+        {11, " 0 ", 1, 1},   // occupation 0: Granite unselected
+        {11, " 21 ", 1, 1},  // occupation beyond the list
+        {10, " 25 ", 1, 1},  // faction beyond the list
+        {11, "-3 ", 1, 1},   // negative occupation
+        {10, " 0 ", 2, 1},   // faction 0 becomes 1: still selected
+        {10, "-7 ", 2, 1},   // and so does any faction below 1
+        {27, " 0 ", 2, 0},   // group 0
+        {27, " 21 ", 2, 0},  // group beyond the list
+        {28, " 0 ", 2, 0},   // both nations 0
+        {28, "-3 ", 2, 0},   // nation 1 out of range, nation 2 is 0
+    };
+    for (const Case& c : cases) {
+        TimelineDatabase db;
+        ASSERT_TRUE(Load(db, WithLine(c.line, c.text))) << c.line << c.text;
+        EXPECT_EQ(db.SelectedPeopleCount, c.selectedPeople) << c.line << c.text;
+        EXPECT_EQ(db.SelectedEventCount, c.selectedEvents) << c.line << c.text;
+    }
+}
+
+TEST_F(DataFileTest, OutOfRangeIndexesAreKeptAndWrittenBackUnchanged) {
+    TimelineDatabase db;
+    QByteArray bytes = WithLine(11, " 25 ");
+    bytes.replace("Treaty\r\n 1815  0 \r\n 1815  0 \r\n\r\n\r\n 1 \r\n 2 \r\n 0 \r\n",
+                  "Treaty\r\n 1815  0 \r\n 1815  0 \r\n\r\n\r\n 1 \r\n-3 \r\n 2 \r\n");
+    ASSERT_TRUE(Load(db, bytes));
+    EXPECT_EQ(db.People[0].Occupation, 25);
+    EXPECT_FALSE(db.People[0].Selected);
+    EXPECT_EQ(db.Occupations.Name(25), QString());
+    EXPECT_EQ(db.Events[0].Nation1, -3);
+    EXPECT_TRUE(db.Events[0].Selected);  // nation 2 is included
+    const QString out = Path(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, out, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(out), bytes);
+}
+
+TEST_F(DataFileTest, FactionBelowOneBecomesOneAndIsSavedSo) {
+    TimelineDatabase db;
+    ASSERT_TRUE(Load(db, WithLine(18, " 0 ")));
+    EXPECT_EQ(db.People[1].Faction, 1);
+    const QString out = Path(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, out, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(out), SmallFile());
+}
+
+TEST_F(DataFileTest, HandEditedSpacingsAndLineEndsLoad) {
+    const std::pair<int, const char*> cases[] = {
+        {6, " 1809         0 "},  // second number at the next print zone
+        {6, "1809,0"},           {6, " 1809 , 0 "}, {6, "\t1809\t0"},  {6, "+1809 0"},
+        {6, " 1809 0,"},         {1, "2"},          {1, "  2 people"}, {2, "1"},
+    };
+    for (const auto& [line, text] : cases) {
+        TimelineDatabase db;
+        ASSERT_TRUE(Load(db, WithLine(line, text)))
+            << text << ui.Messages().join(u'\n').toStdString();
+        EXPECT_EQ(db.People[0].Year1, 1809) << text;
+        EXPECT_EQ(db.People[0].Qualifier1, Known) << text;
+        EXPECT_EQ(db.People.size(), 2u) << text;
+    }
+    // Line feeds alone, and no line end after the last line.
+    QByteArray unix = SmallFile();
+    unix.replace("\r\n", "\n");
+    unix.chop(1);
+    TimelineDatabase db;
+    ASSERT_TRUE(Load(db, unix));
+    EXPECT_EQ(db.People[1].DescriptionRest, QStringLiteral("Second line"));
+    EXPECT_EQ(db.Nations.Names[2], QStringLiteral("France"));
+}
+
+struct ErrorCase {
+    int line;          // the line replaced (0: none)
+    const char* text;  // its new text
+    int reportedLine;  // the line the message names
+    const char* message;
+};
+
+class DataFileErrorTest : public DataFileTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DataFileErrorTest, NamesLineAndWhatAndLeavesTheDataSetAlone) {
+    const ErrorCase& c = GetParam();
+    TimelineDatabase db = SmallDataSet();
+    db.CurrentFileName = QStringLiteral("before.vd1");
+    db.RangeStart = 1;
+    db.DataLoaded = true;
+    const TimelineDatabase before = db;
+
+    const QString path = Write(c.line > 0 ? WithLine(c.line, c.text) : QByteArray(c.text));
+    EXPECT_FALSE(LoadDataFile(db, path, ui));
+    EXPECT_EQ(ui.Messages(), QStringList{QDir::toNativeSeparators(path) +
+                                         QStringLiteral(": line %1: ").arg(c.reportedLine) +
+                                         QString::fromUtf8(c.message)});
+    EXPECT_TRUE(ui.Statistics.empty());
+    ExpectSameDataSet(db, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdited, DataFileErrorTest,
+    ::testing::Values(
+        ErrorCase{0, "", 1, "the file ends early; expected the number of people"},
+        ErrorCase{1, "abc -- Number of people in file", 1,
+                  "expected the number of people, found \"abc -- Number of people in file\""},
+        ErrorCase{1, "-1 -- Number", 1,
+                  "the number of people cannot be negative, found \"-1 -- Number\""},
+        ErrorCase{2, "2.5", 2, "the number of events must be a whole number, found \"2.5\""},
+        ErrorCase{1, "99999999999", 1, "the number of people is too large, found \"99999999999\""},
+        // One person more than the file holds: the events heading is taken for
+        // the index line of a third person, and the event's name for a date.
+        ErrorCase{1, "3", 22,
+                  "expected Date 1 and its qualifier of person 3 (two numbers), found \"Treaty\""},
+        ErrorCase{6, " 40000  0 ", 6,
+                  "expected Date 1 and its qualifier of person 1 (two numbers), found 40000, which "
+                  "is outside -32768 .. 32767"},
+        ErrorCase{15, "-450  -32769 ", 15,
+                  "expected Date 2 and its qualifier of person 2 (two numbers), found -32769, "
+                  "which is outside -32768 .. 32767"},
+        ErrorCase{6, " 1809 ", 6,
+                  "expected Date 1 and its qualifier of person 1 (two numbers), found \" 1809 \""},
+        ErrorCase{
+            14, "-500.5  1", 14,
+            "expected Date 1 and its qualifier of person 2 (two numbers), found \"-500.5  1\""},
+        ErrorCase{10, "", 10, "expected the faction of person 1 (a number), found \"\""},
+        ErrorCase{
+            11, " 3 4 ", 11,
+            "expected the occupation of person 1 (a number), found more on the line: \" 3 4 \""},
+        ErrorCase{29, " x ", 29, "expected nation 2 of event 1 (a number), found \" x \""},
+        ErrorCase{33, " 1e3 ", 33,
+                  "expected the value of entry 1 of the factions list (a number), found \" 1e3 \""},
+        ErrorCase{273, "", 273,
+                  "expected the value of entry 20 of the nations list (a number), found \"\""}));
+
+TEST_F(DataFileTest, ErrorMessagesNameTheFileAsGivenAndCutLongLines) {
+    const QString path = Write(WithLine(6, QByteArray(100, 'x')), QStringLiteral("a%2b.vd1"));
+    TimelineDatabase db;
+    EXPECT_FALSE(LoadDataFile(db, path, ui));
+    EXPECT_EQ(ui.Messages().value(0),
+              QDir::toNativeSeparators(path) +
+                  QStringLiteral(": line 6: expected Date 1 and its qualifier of person 1 (two "
+                                 "numbers), found \"") +
+                  QString(40, QLatin1Char('x')) + QStringLiteral("...\""));
+}
+
+TEST_F(DataFileTest, MissingFileIsReportedAndChangesNothing) {
+    TimelineDatabase db = SmallDataSet();
+    const QString path = Path(QStringLiteral("missing.vd1"));
+    EXPECT_FALSE(LoadDataFile(db, path, ui));
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ")));
+    ExpectSameDataSet(db, SmallDataSet());
+}
+
+TEST_F(DataFileTest, HugeCountInASmallFileFailsWithoutReservingIt) {
+    TimelineDatabase db;
+    EXPECT_FALSE(Load(db, WithLine(1, "2000000000 -- Number of people in file")));
+    EXPECT_TRUE(ui.Messages().value(0).contains(QStringLiteral("of person 3 (two numbers)")));
+}
+
+TEST_F(DataFileTest, EveryTruncationOfTheExampleLoadsWholeOrFailsCleanly) {
+    const QByteArray example = ReadBytes(SourcePath(QStringLiteral("examples/history.vd1")));
+    ASSERT_GT(example.size(), 1000);
+    TimelineDatabase whole;
+    ASSERT_TRUE(Load(whole, example));
+
+    TimelineDatabase before = SmallDataSet();
+    before.DataLoaded = true;
+    const QRegularExpression clearError(QStringLiteral("^.+: line \\d+: .+$"));
+    int loaded = 0;
+    for (qsizetype size = 0; size < example.size(); ++size) {
+        TimelineDatabase db = before;
+        ScriptedUserInterface quiet;
+        // A new file each time: rewriting one file makes the file system flush it.
+        const QString path = Write(example.first(size), QStringLiteral("cut%1.vd1").arg(size));
+        const bool ok = LoadDataFile(db, path, quiet);
+        QFile::remove(path);
+        if (ok) {
+            // Only the last value line may be cut: the records and names are all there.
+            ++loaded;
+            EXPECT_EQ(db.People, whole.People) << size;
+            EXPECT_EQ(db.Events, whole.Events) << size;
+            EXPECT_EQ(db.Nations.Names, whole.Nations.Names) << size;
+            continue;
+        }
+        ASSERT_EQ(quiet.Messages().size(), 1) << size;
+        ASSERT_TRUE(clearError.match(quiet.Messages()[0]).hasMatch())
+            << size << quiet.Messages()[0].toStdString();
+        EXPECT_EQ(db.People, before.People) << size;
+        EXPECT_EQ(db.Factions, before.Factions) << size;
+        EXPECT_EQ(db.RangeStart, before.RangeStart) << size;
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_LE(loaded, 4);
+}
+
+TEST_F(DataFileTest, ExampleRoundTripsByteForByte) {
+    const QByteArray example = ReadBytes(SourcePath(QStringLiteral("examples/history.vd1")));
+    TimelineDatabase db;
+    ASSERT_TRUE(Load(db, example));
+    const QString out = Path(QStringLiteral("again.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, out, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(out), example);
+}
+
+TEST_F(DataFileTest, UnusualValuesRoundTrip) {
+    TimelineDatabase db = SmallDataSet();
+    PersonRecord odd;
+    odd.Name = QString();
+    odd.Year1 = -32768;
+    odd.Year2 = 32767;
+    odd.Qualifier1 = 7;
+    odd.Qualifier2 = -1;
+    odd.DescriptionFirst = QStringLiteral("\u20ac \u0081 \u00ff \u201c\u201d \u0160");
+    odd.DescriptionRest = QString();
+    odd.Faction = 32767;
+    odd.Occupation = -32768;
+    db.People.push_back(odd);
+    db.Groups.Values[20] = -5;
+    db.Nations.Values[1] = 32767;
+    db.Nations.Names[20] = QStringLiteral("  padded  ");
+
+    const QString first = Path(QStringLiteral("first.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, first, ui, {.ShowSavingMessage = false}));
+    TimelineDatabase again;
+    ASSERT_TRUE(LoadDataFile(again, first, ui));
+    for (auto& p : again.People) {
+        p.Selected = false;
+    }
+    again.Events[0].Selected = false;
+    EXPECT_EQ(again.People, db.People);
+    EXPECT_EQ(again.Events, db.Events);
+    EXPECT_EQ(again.Groups.Values, db.Groups.Values);
+    EXPECT_EQ(again.Nations.Names, db.Nations.Names);
+    const QString second = Path(QStringLiteral("second.vd1"));
+    ASSERT_TRUE(SaveDataFile(again, second, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
+TEST_F(DataFileTest, EveryByteOfTheCodePageComesBackUnchanged) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n') {
+            all += static_cast<char>(b);
+        }
+    }
+    const QByteArray bytes = WithLine(5, all);
+    TimelineDatabase db;
+    ASSERT_TRUE(Load(db, bytes));
+    const QString name = db.People[0].Name;
+    EXPECT_EQ(name[0x80 - 3], QChar(0x20AC));  // 0x80 is the euro sign (minus \0, CR, LF)
+    EXPECT_EQ(name[0x93 - 3], QChar(0x201C));
+    EXPECT_EQ(name[0x81 - 3], QChar(0x0081));  // unassigned: kept as itself
+    const QString out = Path(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, out, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(out), bytes);
+}
+
+TEST_F(DataFileTest, LineBreaksInsideFieldsAreFoldedIntoOneBlank) {
+    TimelineDatabase db = SmallDataSet();
+    db.People[0].Name = QStringLiteral("Two\r\nlines");
+    db.People[0].DescriptionFirst = QStringLiteral("a\rb\n\nc");
+    db.People[0].DescriptionRest = QStringLiteral("end\r\n");
+    db.Groups.Names[1] = QStringLiteral("x\ny");
+    const QString out = Path(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, out, ui, {.ShowSavingMessage = false}));
+    QByteArray expected = SmallFile();
+    expected.replace("Granite\r\n", "Two lines\r\n");
+    expected.replace("Sixteenth president\r\n \r\n", "a b  c\r\nend \r\n");
+    expected.replace("Wars\r\n", "x y\r\n");
+    EXPECT_EQ(ReadBytes(out), expected);
+}
+
+TEST_F(DataFileTest, CharacterOutsideTheCodePageRefusesBeforeTouchingTheFile) {
+    struct Case {
+        std::function<void(TimelineDatabase&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](TimelineDatabase& db) { db.People[1].Name = QStringLiteral("\u03a9mega"); },
+         "the name of person 2 (\"\u03a9mega\") holds the character \"\u03a9\" (U+03A9)"},
+        {[](TimelineDatabase& db) {
+             db.Events[0].DescriptionRest = QStringLiteral("smile \U0001F600");
+         },
+         "the description of event 1 (\"Treaty\") holds the character \"\U0001F600\" (U+1F600)"},
+        {[](TimelineDatabase& db) { db.Groups.Names[3] = QStringLiteral("\u0100"); },
+         "the name of entry 3 of the groups list holds the character \"\u0100\" (U+0100)"},
+    };
+    const QString path = Write(QByteArray("the old file\r\n"), QStringLiteral("old.vd1"));
+    for (const Case& c : cases) {
+        TimelineDatabase db = SmallDataSet();
+        c.change(db);
+        ScriptedUserInterface quiet;
+        EXPECT_FALSE(SaveDataFile(db, path, quiet));
+        EXPECT_EQ(
+            quiet.Messages(),
+            QStringList{QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                        QString::fromUtf8(c.message) +
+                        QStringLiteral(", which a data file cannot hold; nothing was saved")});
+        EXPECT_EQ(ReadBytes(path), QByteArray("the old file\r\n"));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.vd1")});
+}
+
+TEST_F(DataFileTest, SaveReplacesAWholeFileOrReportsWhyNot) {
+    const QString path = Write(QByteArray(100000, 'x'), QStringLiteral("big.vd1"));
+    ASSERT_TRUE(SaveDataFile(SmallDataSet(), path, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(path), SmallFile());
+
+    const QString nowhere = Path(QStringLiteral("no/such/folder/out.vd1"));
+    EXPECT_FALSE(SaveDataFile(SmallDataSet(), nowhere, ui, {.ShowSavingMessage = false}));
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(
+        ui.Messages()[0].startsWith(QDir::toNativeSeparators(nowhere) + QStringLiteral(": ")))
+        << ui.Messages()[0].toStdString();
+}
+
+TEST(SavingMessage, ReadsAsTheProgramShowsIt) {
+    TimelineDatabase db;
+    db.People.resize(12);
+    db.Events.resize(5);
+    EXPECT_EQ(SavingMessage(db, QStringLiteral("/data/HIST.VD1")),
+              QStringLiteral("Saving /data/HIST.VD1 12 people, 5 events"));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "core/TimelineDatabase.h"
+#include "timeline/DateRange.h"
+#include "timeline/Statistics.h"
+#include "timeline/TimelineText.h"
+
+namespace {
+
+PersonRecord Person(const char* name, int year1, int year2, bool selected) {
+    PersonRecord p;
+    p.Name = QString::fromLatin1(name);
+    p.Year1 = year1;
+    p.Year2 = year2;
+    p.Selected = selected;
+    return p;
+}
+
+EventRecord Event(const char* name, int year1, int year2, bool selected) {
+    EventRecord e;
+    e.Name = QString::fromLatin1(name);
+    e.Year1 = year1;
+    e.Year2 = year2;
+    e.Selected = selected;
+    return e;
+}
+
+TEST(ComputeDateRange, SelectedRecordsWithTenYearsEachSide) {
+    struct Case {
+        std::vector<PersonRecord> people;
+        std::vector<EventRecord> events;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {{Person("Granite", 1809, 1865, true)}, {}, 1799, 1875},
+        // nothing selected: the start stays above the end
+        {{}, {}, 9989, -19990},
+        {{Person("far", -30000, 30000, false)}, {Event("far", -30000, 30000, false)}, 9989, -19990},
+        // Year1 moves only the start, Year2 only the end, each on its own
+        {{Person("backwards", 1900, 1800, true)}, {}, 1890, 1810},
+        // unselected records never move it; events count as people do
+        {{Person("a", 1800, 1850, true), Person("b", -500, 3000, false)},
+         {Event("e", 1700, 1900, true)},
+         1690,
+         1910},
+        {{}, {Event("e", -32768, 32767, true)}, -32778, 32777},
+        // years beyond the start values still move the range
+        {{Person("late", 12000, 12005, true)}, {}, 9989, 12015},
+        {{Person("early", -25000, -24000, true)}, {}, -25010, -19990},
+    };
+    for (const Case& c : cases) {
+        TimelineDatabase db;
+        db.People = c.people;
+        db.Events = c.events;
+        ComputeDateRange(db);
+        EXPECT_EQ(db.RangeStart, c.start);
+        EXPECT_EQ(db.RangeEnd, c.end);
+    }
+}
+
+TEST(TimelineLines, MapToTheSelectedRecordsInArrayOrder) {
+    TimelineDatabase db;
+    const bool selected[] = {true, false, true, true, false};
+    for (bool s : selected) {
+        db.People.push_back(Person("p", 1800, 1801, s));
+        db.Events.push_back(Event("e", 1800, 1801, s));
+    }
+    const std::pair<int, int> lines[] = {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {99, 5}, {-1, 5}};
+    for (const auto& [line, index] : lines) {
+        EXPECT_EQ(PersonAtLine(db, line), index) << line;
+        EXPECT_EQ(EventAtLine(db, line), index) << line;
+    }
+    TimelineDatabase empty;
+    EXPECT_EQ(PersonAtLine(empty, 0), 0);
+}
+
+TEST(TimelineText, OneLinePerSelectedRecordWithCrLfBetween) {
+    TimelineDatabase db;
+    db.People = {Person("Mill", 1800, 1801, true), Person("hidden", 1800, 1900, false),
+                 Person("Weir", 1803, 1805, true)};
+    db.People[0].Qualifier2 = Reign;
+    db.Events = {Event("Treaty", 1815, 1815, true)};
+    db.RangeStart = 1790;
+    const TimelineText people = BuildTimelineText(db, TimelineKind::People);
+    EXPECT_EQ(people.Text, QStringLiteral("    1800 [R Mill  1801\r\n       1803 [-] Weir  1805"));
+    EXPECT_EQ(people.Shown, 2);
+    EXPECT_EQ(people.Selected, 2);
+    EXPECT_EQ(BuildTimelineText(db, TimelineKind::Events).Text,
+              QStringLiteral("                   1815 * Treaty"));
+
+    // The limit stops adding lines once the text has reached it.
+    const TimelineText cut = BuildTimelineText(db, TimelineKind::People, 5);
+    EXPECT_EQ(cut.Text, QStringLiteral("    1800 [R Mill  1801"));
+    EXPECT_EQ(cut.Shown, 1);
+    EXPECT_EQ(cut.Selected, 2);
+
+    db.People[0].Selected = db.People[2].Selected = false;
+    EXPECT_EQ(BuildTimelineText(db, TimelineKind::People).Text, QString());
+}
+
+TEST(StatisticsTexts, FourLabelsOfTheWindow) {
+    struct Case {
+        int people, selectedPeople, events, selectedEvents, start, end;
+        QStringList texts;  // without the file name
+    };
+    const Case cases[] = {
+        {40,
+         40,
+         7,
+         3,
+         1790,
+         1960,
+         {QStringLiteral("40 people"), QStringLiteral("3 of 7 events"),
+          QStringLiteral("Current date range  1790 to  1960")}},
+        {0,
+         0,
+         0,
+         0,
+         9989,
+         -19990,
+         {QStringLiteral("0 people"), QStringLiteral("0 events"),
+          QStringLiteral("Current date range  9989 to -19990")}},
+        {5,
+         0,
+         2,
+         2,
+         -500,
+         0,
+         {QStringLiteral("0 of 5 people"), QStringLiteral("2 events"),
+          QStringLiteral("Current date range -500 to  0")}},
+        // after a deletion the selected count may exceed the records
+        {3,
+         4,
+         1,
+         1,
+         1,
+         2,
+         {QStringLiteral("3 people"), QStringLiteral("1 events"),
+          QStringLiteral("Current date range  1 to  2")}},
+    };
+    for (const Case& c : cases) {
+        TimelineDatabase db;
+        db.People.resize(static_cast<size_t>(c.people));
+        db.Events.resize(static_cast<size_t>(c.events));
+        db.SelectedPeopleCount = c.selectedPeople;
+        db.SelectedEventCount = c.selectedEvents;
+        db.RangeStart = c.start;
+        db.RangeEnd = c.end;
+        db.CurrentFileName = QStringLiteral("/data/HIST.VD1");
+        EXPECT_EQ(StatisticsTexts(db), QStringList{QStringLiteral("/data/HIST.VD1")} + c.texts);
+    }
+}
+
+}  // namespace
