@@ -75,21 +75,24 @@ const TimelineViewTraits& EventsViewTraits() {
     return traits;
 }
 
-int LineOfCaret(const QString& crlfText, qsizetype caretOffset, int cap) {
-    // 1-based position of the next CR at or after from, in the text with CR LF
-    // appended (without copying it), or 0.
-    auto nextCr = [&crlfText](qsizetype from) -> qsizetype {
-        const qsizetype index = crlfText.indexOf(QLatin1Char('\r'), from - 1);
-        if (index >= 0) {
-            return index + 1;
-        }
-        return from - 1 <= crlfText.size() ? crlfText.size() + 1 : 0;
+int LineOfCaret(const QTextDocument& text, qsizetype caretOffset, int cap) {
+    // A line of length L starting at 0-based offset s has its CR at the 1-based
+    // position s + L + 1, and the next line starts two characters on. The last
+    // line's CR is the one appended, so every line has one.
+    QTextBlock block = text.firstBlock();
+    qsizetype lineStart = 0;
+    auto crOf = [&block, &lineStart]() -> qsizetype {
+        return block.isValid() ? lineStart + block.length() : 0;
     };
     int n = 0;
-    qsizetype p = nextCr(1);
+    qsizetype p = crOf();
     while (p < caretOffset && n < cap) {
         ++n;
-        p = nextCr(p + 2);
+        if (block.isValid()) {
+            lineStart = p + 1;
+            block = block.next();
+        }
+        p = crOf();
     }
     return n;
 }
@@ -301,7 +304,7 @@ void TimelineView::Click() {
     }
     const qsizetype caret = CaretOffset();
     const int count = (m_db.*(m_traits.Count))();
-    const int index = m_traits.AtLine(m_db, LineOfCaret(Text(), caret, count));
+    const int index = m_traits.AtLine(m_db, LineOfCaret(*m_text->document(), caret, count));
     if (index >= count) {
         m_ui.ShowMessage(QLatin1StringView(m_traits.NotFoundMessage) + PlainForm(caret));
         return;

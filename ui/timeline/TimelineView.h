@@ -14,6 +14,7 @@ class QDialog;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class QTextDocument;
 class UserInterface;
 
 // What tells the people view from the events view.
@@ -41,10 +42,12 @@ const TimelineViewTraits& EventsViewTraits();
 inline constexpr int ResizeMinHeightTwips = 650;
 inline constexpr int ResizeMinWidthTwips = 60;
 
-// The line of the caret, counted the way a click counts it: n = 0 and p = the
-// first CR of the text with CR LF appended; while p < caretOffset and n < cap,
-// n + 1 and p = the next CR from p + 2 (1-based positions).
-int LineOfCaret(const QString& crlfText, qsizetype caretOffset, int cap);
+// The line of the caret, counted the way a click counts it, on the text with a
+// CR LF after every line (offsets count each line break as two characters):
+// n = 0 and p = the position of the first CR; while p < caretOffset and n < cap,
+// n + 1 and p = the next CR from p + 2 (1-based positions). The lines are read
+// from the document itself, so a click costs no copy of a large text.
+int LineOfCaret(const QTextDocument& text, qsizetype caretOffset, int cap);
 
 // A timeline window: one line of timeline text per selected record in an
 // editable fixed-pitch text area; a click opens the record of the caret's line.

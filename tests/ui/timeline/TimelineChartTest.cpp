@@ -5,7 +5,6 @@
 #include "core/LinePrinter.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/timeline/TimelineChart.h"
-#include "ui/timeline/TimelineView.h"
 
 namespace {
 
@@ -190,27 +189,6 @@ TEST(YearsPerLineRule, KeepsTheLeadingNumberWithinTenToThreeHundred) {
     EXPECT_EQ(YearsPerLine(QStringLiteral("12.5")), 12);
     EXPECT_EQ(YearsPerLine(QStringLiteral("13.5")), 14);
     EXPECT_EQ(YearsPerLine(QStringLiteral("0")), 0);
-}
-
-TEST(LineOfCaret, CountsTheLineBreaksBeforeTheCaret) {
-    const QString text = QStringLiteral("AB\r\nCD\r\n\r\nEF");
-    struct Case {
-        qsizetype caret;
-        int cap;
-        int line;
-    };
-    const Case cases[] = {
-        {0, 10, 0},  {2, 10, 0},   // end of the first line
-        {4, 10, 1},                // start of the second
-        {6, 10, 1},  {8, 10, 2},   // the empty third line
-        {10, 10, 3}, {12, 10, 3},  // the last line, and its end
-        {12, 2, 2},                // never beyond the record count
-        {12, 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(LineOfCaret(text, c.caret, c.cap), c.line) << c.caret << " cap " << c.cap;
-    }
-    EXPECT_EQ(LineOfCaret(QString(), 0, 5), 0);
 }
 
 }  // namespace

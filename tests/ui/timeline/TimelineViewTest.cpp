@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -457,6 +458,29 @@ TEST(TimelineViewsTest, ShowBothOpensOnceThenBringsForwardAndCloseBothCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(openViews().isEmpty());
     EXPECT_TRUE(main.findChildren<TimelineView*>().isEmpty());
+}
+
+TEST(LineOfCaret, CountsTheLineBreaksBeforeTheCaret) {
+    // As the view holds "AB", "CD", "" and "EF": offsets count CR LF as two.
+    QTextDocument text;
+    text.setPlainText(QStringLiteral("AB\nCD\n\nEF"));
+    struct Case {
+        qsizetype caret;
+        int cap;
+        int line;
+    };
+    const Case cases[] = {
+        {0, 10, 0},  {2, 10, 0},   // end of the first line
+        {4, 10, 1},                // start of the second
+        {6, 10, 1},  {8, 10, 2},   // the empty third line
+        {10, 10, 3}, {12, 10, 3},  // the last line, and its end
+        {12, 2, 2},                // never beyond the record count
+        {12, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LineOfCaret(text, c.caret, c.cap), c.line) << c.caret << " cap " << c.cap;
+    }
+    EXPECT_EQ(LineOfCaret(QTextDocument(), 0, 5), 0);
 }
 
 }  // namespace
