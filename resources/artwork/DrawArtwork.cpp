@@ -111,7 +111,7 @@ QImage DrawTitle() {
     p.fillRect(image.rect(), sky);
 
     // A soft glow behind the name.
-    QRadialGradient glow(QPointF(288, 110), 260);
+    QRadialGradient glow(QPointF(288, 122), 260);
     glow.setColorAt(0, QColor(255, 220, 150, 60));
     glow.setColorAt(1, QColor(255, 220, 150, 0));
     p.fillRect(image.rect(), glow);
@@ -119,7 +119,7 @@ QImage DrawTitle() {
     // Faint year columns, as the timeline text has one column for every year.
     p.setPen(QPen(QColor(255, 255, 255, 14), 1));
     for (int x = 12; x < image.width(); x += 12) {
-        p.drawLine(QPointF(x + 0.5, 170), QPointF(x + 0.5, 330));
+        p.drawLine(QPointF(x + 0.5, 188), QPointF(x + 0.5, 346));
     }
 
     // The name, gilded, with a shadow.
@@ -127,7 +127,7 @@ QImage DrawTitle() {
     const QString name = QStringLiteral("Tessaline");
     const QFontMetricsF nameMetrics(nameFont);
     const double nameWidth = nameMetrics.horizontalAdvance(name);
-    const QPointF namePos((image.width() - nameWidth) / 2, 118);
+    const QPointF namePos((image.width() - nameWidth) / 2, 130);
     QPainterPath namePath;
     namePath.addText(namePos, nameFont, name);
     p.setPen(Qt::NoPen);
@@ -143,7 +143,7 @@ QImage DrawTitle() {
 
     // Flourish rule below the name.
     p.setPen(QPen(kGold, 1.5));
-    const double ruleY = 138;
+    const double ruleY = 150;
     p.drawLine(QPointF(118, ruleY), QPointF(262, ruleY));
     p.drawLine(QPointF(315, ruleY), QPointF(459, ruleY));
     p.setBrush(kGold);
@@ -161,7 +161,7 @@ QImage DrawTitle() {
     const QFont subFont = Font(QStringLiteral("P052"), 17, QFont::Normal, true);
     p.setFont(subFont);
     p.setPen(QColor(214, 222, 236));
-    p.drawText(QRectF(0, 146, image.width(), 26), Qt::AlignHCenter | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 158, image.width(), 26), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("People and events through the centuries"));
 
     // Spans of people and events above the axis.
@@ -179,12 +179,12 @@ QImage DrawTitle() {
         {980, 1300, 3, 1, false, true},   {1500, 1900, 3, 3, false, false},
         {-520, -350, 2, 4, false, true},  {190, 560, 2, 4, true, false},
     };
-    const double axisY = 338;
+    const double axisY = 354;
     const double x0 = 48, x1 = 529;
     const double y0 = -600, y1 = 2100;
     auto xOf = [&](double year) { return x0 + (year - y0) * (x1 - x0) / (y1 - y0); };
     for (const Span& s : spans) {
-        const double top = 202 + s.row * 30;
+        const double top = 216 + s.row * 31;
         DrawSpan(p, QRectF(xOf(s.from), top, xOf(s.to) - xOf(s.from), 12), kSpans[s.colour],
                  s.approxStart, s.approxEnd);
     }
@@ -374,12 +374,20 @@ QImage DrawAboutArtwork() {
                  s.approxEnd);
     }
 
-    // Scroll work under the dial, left clear for the version line below it.
+    // Scroll work under the dial, and a plate at the bottom left that the
+    // version line stands on.
     p.setPen(QPen(QColor(150, 110, 60), 1.2));
     QPainterPath scroll;
-    scroll.moveTo(40, 262);
-    scroll.cubicTo(80, 250, 176, 250, 216, 262);
+    scroll.moveTo(40, 258);
+    scroll.cubicTo(80, 246, 176, 246, 216, 258);
     p.drawPath(scroll);
+    const QRectF plate(3, 264, 158, 40);  // open at the bottom: the window goes on below
+    QLinearGradient plateFill(plate.topLeft(), plate.bottomLeft());
+    plateFill.setColorAt(0, kParchment);
+    plateFill.setColorAt(1, QColor(236, 222, 188));
+    p.setBrush(plateFill);
+    p.setPen(QPen(kInk, 1));
+    p.drawRoundedRect(plate, 4, 4);
     return image;
 }
 

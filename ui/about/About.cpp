@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "core/UserInterface.h"
 #include "ui/common/Fonts.h"
@@ -24,6 +27,11 @@ about::about(UserInterface& ui, const QString& folder, QWidget* parent)
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(TwipsToPixels(QSize(kClientWidth, kClientHeight)));
+    // The parchment of the artwork, so that the margins around it belong to it.
+    QPalette parchment = palette();
+    parchment.setColor(QPalette::Window, QColor(236, 222, 188));
+    setPalette(parchment);
+    setAutoFillBackground(true);
 
     // Created first so that everything else lies on top of it.
     auto* image = new QLabel(this);
@@ -55,6 +63,8 @@ about::about(UserInterface& ui, const QString& folder, QWidget* parent)
     version->setObjectName(QStringLiteral("Label1"));
     version->setFont(MappedFont(QStringLiteral("Black Chancery"), 12));
     PlaceInTwips(version, 360, 4200, 2175, 255);
+    // The chancery face stands taller than the line was drawn for; keep its descenders.
+    version->resize(version->width(), std::max(version->height(), version->sizeHint().height()));
 
     setTabOrder(ok, catalog);
     ok->setFocus();

@@ -1,5 +1,5 @@
 // Renders the screenshots of the documentation: the main window with a data
-// file loaded and its Reports menu open, and the About window.
+// file loaded, and the About window.
 //   tessaline_screenshots PROGRAM_FOLDER DATA_FILE OUT_FOLDER
 // Run it under a display (xvfb-run); it writes screenshot-main.png and
 // screenshot-about.png into OUT_FOLDER.
@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -63,21 +61,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto* reports = window.findChild<QMenu*>(QStringLiteral("mnureports"));
-    auto* groupings = window.findChild<QMenu*>(QStringLiteral("mnuRptGroupings"));
-    const QRect item = window.menuBar()->actionGeometry(reports->menuAction());
-    reports->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
-    QTest::qWait(200);
-    reports->setActiveAction(groupings->menuAction());
-    groupings->popup(
-        reports->mapToGlobal(reports->actionGeometry(groupings->menuAction()).topRight()));
     QTest::qWait(300);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect frame = window.frameGeometry();
     bool ok = Save(screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
                    out.filePath(QStringLiteral("screenshot-main.png")));
-    groupings->hide();
-    reports->hide();
 
     about box(ui, programFolder, &window);
     box.show();
