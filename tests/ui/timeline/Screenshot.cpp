@@ -1,12 +1,15 @@
 // Renders the People Timeline and Events Timeline windows over a data file into
-// one PNG, each under a title bar with its caption:
-//   xvfb-run -a timeline_screenshot DATAFILE OUT.png
+// one PNG, each under a title bar with its caption, both scrolled so that the
+// column of YEAR is at their left edge:
+//   xvfb-run -a timeline_screenshot DATAFILE OUT.png [YEAR]
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <cstdio>
 
@@ -18,8 +21,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: timeline_screenshot DATAFILE OUT.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: timeline_screenshot DATAFILE OUT.png [YEAR]\n");
         return 2;
     }
     TimelineDatabase db;
@@ -38,6 +41,25 @@ int main(int argc, char** argv) {
     events.Open();
     if (!QTest::qWaitForWindowExposed(&events)) {
         return 1;
+    }
+    if (argc == 4) {
+        const int column = std::max(QByteArray(argv[3]).toInt() - db.RangeStart, 1);
+        for (TimelineView* view :
+             {static_cast<TimelineView*>(&people), static_cast<TimelineView*>(&events)}) {
+            QPlainTextEdit* text = view->TextArea();
+            const double advance = QFontMetricsF(text->font()).horizontalAdvance(QLatin1Char('0'));
+            const int columns = static_cast<int>(text->viewport()->width() / advance);
+            // The first line with something to show from that column on.
+            int first = 0;
+            for (QTextBlock b = text->document()->firstBlock(); b.isValid(); b = b.next()) {
+                if (!b.text().mid(column - 1, columns).trimmed().isEmpty()) {
+                    first = b.blockNumber();
+                    break;
+                }
+            }
+            text->verticalScrollBar()->setValue(std::max(first - 1, 0));
+            text->horizontalScrollBar()->setValue(static_cast<int>((column - 1) * advance));
+        }
     }
     QTest::qWait(200);
 
