@@ -413,6 +413,19 @@ TEST_F(MainWindowTest, ClosingByTheFrameRunsShutdown) {
     EXPECT_EQ(ui.Questions().size(), 2);
 }
 
+TEST_F(MainWindowTest, ExitEndsTheProgramClosingEveryWindow) {
+    Main& w = StartLoaded();
+    w.show();
+    QWidget other;  // a window the program still has open, such as a report
+    other.show();
+    QTimer::singleShot(0, &w,
+                       [&w] { w.findChild<QAction*>(QStringLiteral("mnuExit"))->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(QFile::exists(w.SettingsPath()));
+}
+
 TEST_F(MainWindowTest, FitTitlePictureFollowsTheWindowAboveItsThresholds) {
     Main& w = Start();
     auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
