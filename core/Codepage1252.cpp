@@ -16,9 +16,9 @@ int EncodeChar(char16_t u) {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
         return u;
     }
-    for (int i = 0; i < 32; ++i) {
+    for (size_t i = 0; i < kHighTable.size(); ++i) {
         if (kHighTable[i] == u) {
-            return 0x80 + i;
+            return 0x80 + static_cast<int>(i);
         }
     }
     return -1;
@@ -26,30 +26,60 @@ int EncodeChar(char16_t u) {
 
 }  // namespace
 
-QString DecodeCp1252(QByteArrayView bytes) {
-    // Latin-1 is right for every byte but 0x80 .. 0x9F, which are rare: convert
-    // the whole line the fast way, then mend those.
-    QString result = QString::fromLatin1(bytes);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x80 && b < 0xA0) {
-            result[i] = QChar(kHighTable[b - 0x80]);
+void DecodeCp1252Into(QByteArrayView bytes, char16_t* __restrict out) {
+    // Latin-1 is right for every byte but 0x80 .. 0x9F, which are rare: widen
+    // everything in one simple loop the compiler vectorises, then mend those.
+    const auto* __restrict in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = in[i];
+        high |= in[i];
+    }
+    if (high & 0x80) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i] >= 0x80 && in[i] < 0xA0) {
+                out[i] = kHighTable[in[i] - 0x80];
+            }
         }
     }
+}
+
+QString DecodeCp1252(QByteArrayView bytes) {
+    QString result(bytes.size(), Qt::Uninitialized);
+    DecodeCp1252Into(bytes, reinterpret_cast<char16_t*>(result.data()));
     return result;
+}
+
+qsizetype EncodeCp1252(QStringView text, char* out) {
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        any |= in[i];
+    }
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < n; ++i) {
+            out[i] = static_cast<char>(in[i]);
+        }
+        return -1;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = EncodeChar(in[i]);
+        if (b < 0) {
+            return i;
+        }
+        out[i] = static_cast<char>(b);
+    }
+    return -1;
 }
 
 qsizetype AppendCp1252(QByteArray& out, QStringView text) {
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char* dest = out.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = EncodeChar(text[i].unicode());
-        if (b < 0) {
-            out.truncate(start + i);
-            return i;
-        }
-        dest[i] = static_cast<char>(b);
+    const qsizetype bad = EncodeCp1252(text, out.data() + start);
+    if (bad >= 0) {
+        out.truncate(start + bad);
     }
-    return -1;
+    return bad;
 }

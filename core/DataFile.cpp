@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <new>
 
 #include "Codepage1252.h"
 #include "TextColumns.h"
@@ -31,8 +33,9 @@ public:
         }
         const char* begin = m_bytes.data() + m_pos;
         const qsizetype left = m_bytes.size() - m_pos;
-        const void* lf = std::memchr(begin, '\n', static_cast<size_t>(left));
-        qsizetype length = lf ? static_cast<const char*>(lf) - begin : left;
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(left)));
+        qsizetype length = lf ? lf - begin : left;
         m_pos += lf ? length + 1 : length;
         if (length > 0 && begin[length - 1] == '\r') {
             --length;
@@ -41,13 +44,85 @@ public:
         return QByteArrayView(begin, length);
     }
 
-    int LineNumber() const { return m_line; }
+    int LineNumber() const {
+        return static_cast<int>(std::min<qsizetype>(m_line, std::numeric_limits<int>::max()));
+    }
     qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
+
+    // The bytes from the start of the next line to the end of the file, and
+    // taking the next line as read when its end (just past its line break) is known.
+    const char* Rest() const { return m_bytes.data() + m_pos; }
+    const char* End() const { return m_bytes.data() + m_bytes.size(); }
+    void Consume(const char* next) {
+        m_pos = next - m_bytes.data();
+        ++m_line;
+    }
 
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
-    int m_line = 0;
+    qsizetype m_line = 0;
+};
+
+// The text fields of a file are decoded into shared blocks of 32K characters
+// rather than each into an allocation of its own: loading then costs one
+// allocation per few hundred fields. Blocks stay small enough to come from the
+// heap, which reuses the memory of the data set loaded before. A field's text
+// ends with a zero, as every QString's text does. A field that is changed later
+// gets a copy of its own (the block is shared); a block goes when the last
+// field that uses it goes.
+//
+// The fields' references to a block are added in one step when the block is
+// full or the reading ends, not one by one: the block's own reference keeps it
+// alive until then, and no field is dropped while the file is being read.
+class TextBlocks {
+public:
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { Settle(); }
+
+    QString Field(QByteArrayView line) {
+        const qsizetype n = line.size();
+        if (n == 0) {
+            return QString();
+        }
+        if (m_left < n + 1) {
+            NewBlock(n + 1);
+        }
+        char16_t* text = m_next;
+        DecodeCp1252Into(line, text);
+        text[n] = 0;
+        m_next += n + 1;
+        m_left -= n + 1;
+        ++m_fields;
+        return QString(QStringPrivate(m_block.d, text, n));
+    }
+
+private:
+    void Settle() {
+        if (m_fields > 0) {
+            m_block.d->ref_.fetchAndAddRelaxed(static_cast<int>(m_fields));
+            m_fields = 0;
+        }
+    }
+    void NewBlock(qsizetype room) {
+        constexpr qsizetype kBlock = 32 * 1024;
+        const qsizetype size = std::max(kBlock, room);
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(size);
+        if (!header) {
+            throw std::bad_alloc();
+        }
+        Settle();
+        m_block = QStringPrivate(header, data, 0);
+        m_next = data;
+        m_left = size;
+    }
+
+    QStringPrivate m_block;
+    char16_t* m_next = nullptr;
+    qsizetype m_left = 0;
+    qsizetype m_fields = 0;  // fields of this block whose references are not yet added
 };
 
 QString Shown(QByteArrayView line) {
@@ -74,6 +149,9 @@ public:
     explicit Parser(QByteArrayView bytes) : m_lines(bytes) {}
 
     std::optional<DataFileError> Run(TimelineDatabase& db);
+    DataFileError OutOfMemory() const {
+        return {m_lines.LineNumber(), QStringLiteral("not enough memory to load the file")};
+    }
 
 private:
     // Each step names what it expected ("%1" stands for the record or entry),
@@ -82,6 +160,7 @@ private:
     bool Skip(const char* what);
     bool Text(QString& out, const char* what);
     bool Numbers(int* values, int count, const char* what);
+    bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
     QString What(const char* what) const;
@@ -90,6 +169,7 @@ private:
     bool RecordStart(Record& r);
 
     LineReader m_lines;
+    TextBlocks m_text;
     DataFileError m_error;
     Part m_part = Part::Counts;
     qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
@@ -143,15 +223,61 @@ bool Parser::Text(QString& out, const char* what) {
     if (!Line(line, what)) {
         return false;
     }
-    // Most descriptions have one line: share one blank instead of allocating.
-    static const QString kBlank = QStringLiteral(" ");
-    out = line.size() == 1 && line[0] == ' ' ? kBlank : DecodeCp1252(line);
+    out = m_text.Field(line);
     return true;
 }
 
 // A number line: count numbers in the print form, each ending at a blank or a
 // comma, separated by any run of blanks or one comma. Each must fit 16 bits.
+// The common case of a number line, read straight from the bytes without
+// looking for its end first: the numbers in the print form and the line break.
+// Anything else is left to the full reading below, which says what is wrong.
+bool Parser::WellFormedNumbers(int* values, int count) {
+    const char* p = m_lines.Rest();
+    const char* const end = m_lines.End();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (int k = 0; k < count; ++k) {
+        while (p < end && blank(*p)) {
+            ++p;
+        }
+        const bool negative = p < end && *p == '-';
+        if (negative) {
+            ++p;
+        }
+        int value = 0;
+        int digits = 0;
+        while (p < end && *p >= '0' && *p <= '9' && digits < 6) {
+            value = value * 10 + (*p++ - '0');
+            ++digits;
+        }
+        if (digits == 0 || (p < end && !blank(*p) && *p != '\r' && *p != '\n')) {
+            return false;
+        }
+        values[k] = negative ? -value : value;
+        if (values[k] < MinFileNumber || values[k] > MaxFileNumber) {
+            return false;
+        }
+    }
+    while (p < end && blank(*p)) {
+        ++p;
+    }
+    if (p < end && *p == '\r') {
+        ++p;
+    }
+    if (p < end) {
+        if (*p != '\n') {
+            return false;
+        }
+        ++p;
+    }
+    m_lines.Consume(p);
+    return true;
+}
+
 bool Parser::Numbers(int* values, int count, const char* what) {
+    if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
+        return true;
+    }
     QByteArrayView line;
     if (!Line(line, what)) {
         return false;
@@ -349,10 +475,6 @@ QString OneLine(const QString& text) {
     return out;
 }
 
-bool HasLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
 // The character at position i, a surrogate pair taken whole.
 QString CharacterAt(const QString& text, qsizetype i) {
     const bool pair =
@@ -360,134 +482,278 @@ QString CharacterAt(const QString& text, qsizetype i) {
     return text.mid(i, pair ? 2 : 1);
 }
 
+// Writes value in the print form at p (at most 13 characters); returns the end.
+char* PrintNumber(char* p, int value) {
+    *p++ = value < 0 ? '-' : ' ';
+    const auto magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    p = std::to_chars(p, p + 11, magnitude).ptr;
+    *p++ = ' ';
+    return p;
+}
+
+// Copies text of printable ASCII characters (nearly every field) to out as
+// bytes, in one pass the compiler vectorises. Returns false when the text holds
+// anything else; out then holds garbage to be written over.
+bool CopyPlainText(const char16_t* __restrict in, qsizetype n, char* __restrict out) {
+    char16_t any = 0;
+    char16_t control = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        out[i] = static_cast<char>(c);
+        any |= c;
+        control |= static_cast<char16_t>(c < 0x20);
+    }
+    return any < 0x80 && control == 0;
+}
+
+// The message for a field the file cannot hold, or nothing when it can.
+template <typename Who>
+std::optional<QString> Unencodable(const QString& text, const Who& who, const char* field) {
+    const QString line = OneLine(text);
+    QByteArray scratch(line.size(), Qt::Uninitialized);
+    const qsizetype bad = EncodeCp1252(line, scratch.data());
+    if (bad < 0) {
+        return std::nullopt;
+    }
+    const QString character = CharacterAt(line, bad);
+    const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
+    return QStringLiteral(
+               "the %1 of %2 holds the character \"%3\" (U+%4), which a data file cannot "
+               "hold; nothing was saved")
+        .arg(QLatin1StringView(field), who(), character, code.rightJustified(4, QLatin1Char('0')));
+}
+
+// Who a record is, for the messages.
+auto RecordName(const char* kind, qsizetype index, const QString& name) {
+    return [kind, index, &name] {
+        return QStringLiteral("%1 %2 (\"%3\")")
+            .arg(QLatin1StringView(kind))
+            .arg(index + 1)
+            .arg(OneLine(name));
+    };
+}
+auto EntryName(size_t list, size_t entry) {
+    return [=] {
+        return QStringLiteral("entry %1 of the %2 list")
+            .arg(entry)
+            .arg(QLatin1StringView(kListNames[list]));
+    };
+}
+
+// Where the bytes of a file go, a piece at a time; false when they could not
+// be taken (a write error).
+using ByteSink = std::function<bool(QByteArrayView)>;
+
+// Builds the bytes of a file in a buffer of its own and hands them on a piece
+// at a time, so even a large data set needs no buffer of the file's size.
+// Before each record the caller makes room for everything the record can take,
+// so the writes themselves need no checks.
 class Writer {
 public:
-    explicit Writer(QByteArray& out) : m_out(out) {}
+    explicit Writer(const ByteSink& sink) : m_sink(sink), m_buffer(kPiece, Qt::Uninitialized) {
+        m_p = m_buffer.data();
+        m_end = m_p + m_buffer.size();
+    }
 
-    // Appends one text line; false when a character cannot be held. The record
+    // Room for at most `bytes` more; false when handing on the full buffer failed.
+    bool Reserve(qsizetype bytes) {
+        if (m_end - m_p >= bytes) {
+            return true;
+        }
+        if (!Flush()) {
+            return false;
+        }
+        if (m_buffer.size() < bytes) {
+            m_buffer.resize(bytes);
+        }
+        m_p = m_buffer.data();
+        m_end = m_p + m_buffer.size();
+        return true;
+    }
+    // Hands on what was written.
+    bool Flush() {
+        const qsizetype used = m_p - m_buffer.data();
+        m_p = m_buffer.data();
+        return used == 0 || m_sink(QByteArrayView(m_buffer.constData(), used));
+    }
+
+    // The room a text line can take: its characters and the line end.
+    static qsizetype Room(const QString& text) { return text.size() + 2; }
+
+    // Writes one text line; false when a character cannot be held. The record
     // is named only then, so a good data set costs no text formatting.
     template <typename Who>
     bool Text(const QString& text, const Who& who, const char* field) {
-        const QString folded = HasLineBreak(text) ? OneLine(text) : QString();
-        const QString& line = folded.isNull() ? text : folded;
-        const qsizetype bad = AppendCp1252(m_out, line);
-        if (bad >= 0) {
-            const QString character = CharacterAt(line, bad);
-            const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
-            m_error = QStringLiteral(
-                          "the %1 of %2 holds the character \"%3\" (U+%4), which a data "
-                          "file cannot hold; nothing was saved")
-                          .arg(QLatin1StringView(field), who(), character,
-                               code.rightJustified(4, QLatin1Char('0')));
-            return false;
+        const qsizetype n = text.size();
+        if (CopyPlainText(QStringView(text).utf16(), n, m_p)) {
+            m_p += n;
+        } else {
+            const QString line = OneLine(text);  // no longer than text
+            if (EncodeCp1252(line, m_p) >= 0) {
+                m_error = Unencodable(text, who, field).value_or(QString());
+                return false;
+            }
+            m_p += line.size();
         }
-        m_out.append("\r\n", 2);
+        LineEnd();
         return true;
     }
-    void Ascii(QLatin1StringView text) {
-        m_out.append(text.data(), text.size());
-        m_out.append("\r\n", 2);
+    // A heading or the comment of a count line (at most 40 characters).
+    void Ascii(const char* text) {
+        const size_t n = std::strlen(text);
+        std::memcpy(m_p, text, n);
+        m_p += n;
+        LineEnd();
     }
-    // "-" and the index in plain decimal.
+    // A count in plain decimal, then its comment (at most 60 characters in all).
+    void Count(qsizetype count, const char* comment) {
+        m_p = std::to_chars(m_p, m_p + 20, count).ptr;
+        Ascii(comment);
+    }
+    // "-" and the index in plain decimal (at most 22 characters).
     void Index(qsizetype index) {
-        char buffer[24];
-        buffer[0] = '-';
-        auto r = std::to_chars(buffer + 1, buffer + sizeof buffer, index);
-        *r.ptr++ = '\r';
-        *r.ptr++ = '\n';
-        m_out.append(buffer, r.ptr - buffer);
+        *m_p++ = '-';
+        m_p = std::to_chars(m_p, m_p + 19, index).ptr;
+        LineEnd();
     }
-    // The numbers in the print form, back to back.
-    void Numbers(std::initializer_list<int> values) {
-        char buffer[64];
-        char* p = buffer;
-        for (int v : values) {
-            *p++ = v < 0 ? '-' : ' ';
-            p = std::to_chars(p, buffer + sizeof buffer, v < 0 ? -static_cast<long long>(v) : v)
-                    .ptr;
-            *p++ = ' ';
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        m_out.append(buffer, p - buffer);
+    // One or two numbers in the print form, back to back (at most 15 or 28).
+    void Numbers(int first) {
+        m_p = PrintNumber(m_p, first);
+        LineEnd();
+    }
+    void Numbers(int first, int second) {
+        m_p = PrintNumber(PrintNumber(m_p, first), second);
+        LineEnd();
     }
     const QString& Error() const { return m_error; }
 
 private:
-    QByteArray& m_out;
+    static constexpr qsizetype kPiece = 256 * 1024;
+
+    void LineEnd() {
+        *m_p++ = '\r';
+        *m_p++ = '\n';
+    }
+
+    const ByteSink& m_sink;
+    QByteArray m_buffer;
+    char* m_p;
+    char* m_end;
     QString m_error;
 };
 
+// The most a record takes beside its three text lines: the index line, two
+// date lines and up to three number lines, with their line ends.
+constexpr qsizetype kRecordRoom = 22 + 2 * 28 + 3 * 15;
+
 template <typename Record>
 bool WriteRecordStart(Writer& w, const Record& r, qsizetype i, const char* kind) {
-    auto who = [&] {
-        return QStringLiteral("%1 %2 (\"%3\")")
-            .arg(QLatin1StringView(kind))
-            .arg(i + 1)
-            .arg(OneLine(r.Name));
-    };
+    const auto who = RecordName(kind, i, r.Name);
+    if (!w.Reserve(kRecordRoom + Writer::Room(r.Name) + Writer::Room(r.DescriptionFirst) +
+                   Writer::Room(r.DescriptionRest))) {
+        return false;
+    }
     w.Index(i);
     if (!w.Text(r.Name, who, "name")) {
         return false;
     }
-    w.Numbers({r.Year1, r.Qualifier1});
-    w.Numbers({r.Year2, r.Qualifier2});
+    w.Numbers(r.Year1, r.Qualifier1);
+    w.Numbers(r.Year2, r.Qualifier2);
     return w.Text(r.DescriptionFirst, who, "description") &&
            w.Text(r.DescriptionRest, who, "description");
+}
+
+constexpr const char* kHeadings[] = {"=== FACTIONS", "=== OCCUPATIONS", "=== GROUPS",
+                                     "=== NATIONS"};
+
+const CategoryList* ListAt(const TimelineDatabase& db, size_t l) {
+    const CategoryList* const lists[] = {&db.Factions, &db.Occupations, &db.Groups, &db.Nations};
+    return lists[l];
+}
+
+// Writes the data set in the file's format to sink. Returns false when a field
+// cannot be held (error then names it) or the sink failed (error stays empty).
+bool Encode(const TimelineDatabase& db, const ByteSink& sink, QString& error) {
+    Writer w(sink);
+    auto failed = [&] {
+        error = w.Error();
+        return false;
+    };
+    w.Reserve(160);
+    w.Count(db.PeopleCount(), " -- Number of people in file");
+    w.Count(db.EventCount(), " -- Number of events in file");
+    w.Ascii("==== PEOPLE");
+    for (size_t i = 0; i < db.People.size(); ++i) {
+        const PersonRecord& p = db.People[i];
+        if (!WriteRecordStart(w, p, static_cast<qsizetype>(i), "person")) {
+            return failed();
+        }
+        w.Numbers(p.Faction);
+        w.Numbers(p.Occupation);
+    }
+    if (!w.Reserve(16)) {
+        return failed();
+    }
+    w.Ascii("=== EVENTS");
+    for (size_t i = 0; i < db.Events.size(); ++i) {
+        const EventRecord& e = db.Events[i];
+        if (!WriteRecordStart(w, e, static_cast<qsizetype>(i), "event")) {
+            return failed();
+        }
+        w.Numbers(e.Group);
+        w.Numbers(e.Nation1);
+        w.Numbers(e.Nation2);
+    }
+    for (size_t l = 0; l < 4; ++l) {
+        if (!w.Reserve(24)) {
+            return failed();
+        }
+        w.Ascii(kHeadings[l]);
+        for (size_t k = 1; k <= kListEntries; ++k) {
+            const QString& name = ListAt(db, l)->Names[k];
+            if (!w.Reserve(22 + Writer::Room(name) + 15)) {
+                return failed();
+            }
+            w.Index(static_cast<qsizetype>(k));
+            if (!w.Text(name, EntryName(l, k), "name")) {
+                return failed();
+            }
+            w.Numbers(ListAt(db, l)->Values[k]);
+        }
+    }
+    return w.Flush() || failed();
 }
 
 }  // namespace
 
 std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabase& db) {
-    return Parser(bytes).Run(db);
+    Parser parser(bytes);
+    try {
+        return parser.Run(db);
+    } catch (const std::bad_alloc&) {
+        return parser.OutOfMemory();
+    }
 }
 
 EncodedDataFile EncodeDataFile(const TimelineDatabase& db) {
     EncodedDataFile result;
-    QByteArray& out = result.Bytes;
-    // Room for typical records, so the buffer rarely grows while writing.
-    out.reserve(8192 + 112 * static_cast<qsizetype>(db.People.size() + db.Events.size()));
-    Writer w(out);
-    out.append(QByteArray::number(db.PeopleCount()));
-    w.Ascii(QLatin1StringView(" -- Number of people in file"));
-    out.append(QByteArray::number(db.EventCount()));
-    w.Ascii(QLatin1StringView(" -- Number of events in file"));
-    w.Ascii(QLatin1StringView("==== PEOPLE"));
-    for (size_t i = 0; i < db.People.size(); ++i) {
-        const PersonRecord& p = db.People[i];
-        if (!WriteRecordStart(w, p, static_cast<qsizetype>(i), "person")) {
-            return {{}, w.Error()};
+    qsizetype room = 8192;
+    auto add = [&room](const auto& records) {
+        for (const auto& r : records) {
+            room += kRecordRoom + r.Name.size() + r.DescriptionFirst.size() +
+                    r.DescriptionRest.size() + 6;
         }
-        w.Numbers({p.Faction});
-        w.Numbers({p.Occupation});
-    }
-    w.Ascii(QLatin1StringView("=== EVENTS"));
-    for (size_t i = 0; i < db.Events.size(); ++i) {
-        const EventRecord& e = db.Events[i];
-        if (!WriteRecordStart(w, e, static_cast<qsizetype>(i), "event")) {
-            return {{}, w.Error()};
-        }
-        w.Numbers({e.Group});
-        w.Numbers({e.Nation1});
-        w.Numbers({e.Nation2});
-    }
-    const CategoryList* const lists[] = {&db.Factions, &db.Occupations, &db.Groups, &db.Nations};
-    constexpr const char* kHeadings[] = {"=== FACTIONS", "=== OCCUPATIONS", "=== GROUPS",
-                                         "=== NATIONS"};
-    for (size_t l = 0; l < 4; ++l) {
-        w.Ascii(QLatin1StringView(kHeadings[l]));
-        for (size_t k = 1; k <= kListEntries; ++k) {
-            w.Index(static_cast<qsizetype>(k));
-            auto who = [&] {
-                return QStringLiteral("entry %1 of the %2 list")
-                    .arg(k)
-                    .arg(QLatin1StringView(kListNames[l]));
-            };
-            if (!w.Text(lists[l]->Names[k], who, "name")) {
-                return {{}, w.Error()};
-            }
-            w.Numbers({lists[l]->Values[k]});
-        }
+    };
+    add(db.People);
+    add(db.Events);
+    result.Bytes.reserve(room);
+    const ByteSink append = [&result](QByteArrayView piece) {
+        result.Bytes.append(piece);
+        return true;
+    };
+    if (!Encode(db, append, result.Error)) {
+        result.Bytes.clear();
     }
     return result;
 }
@@ -582,24 +848,30 @@ QString SavingMessage(const TimelineDatabase& db, const QString& path) {
 bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface& ui,
                   SaveOptions options) {
     const QString shownPath = QDir::toNativeSeparators(path);
-    // Everything is encoded before the file is touched, so a record that cannot
-    // be written leaves the file on disk as it was.
-    const EncodedDataFile encoded = EncodeDataFile(db);
-    if (!encoded.Error.isEmpty()) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, encoded.Error));
-        return false;
-    }
+    // The new file is written beside the old one and takes its place only when
+    // it is complete: a failed save, or a field the code page cannot hold,
+    // leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
         return false;
     }
+    const ByteSink write = [&file](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size()) == piece.size();
+    };
+    QString error;
+    if (!Encode(db, write, error)) {
+        const QString why = error.isEmpty() ? file.errorString() : error;
+        file.cancelWriting();
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, why));
+        return false;
+    }
+    // The file takes its place once the box is closed.
     if (options.ShowSavingMessage) {
         ui.ShowMessage(SavingMessage(db, path));
     }
-    if (file.write(encoded.Bytes) != encoded.Bytes.size() || !file.commit()) {
+    if (!file.commit()) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
-        file.cancelWriting();
         return false;
     }
     return true;

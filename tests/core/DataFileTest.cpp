@@ -191,6 +191,34 @@ TEST_F(DataFileTest, LoadReadsRecordsListsSelectionAndRange) {
     EXPECT_TRUE(ui.Messages().isEmpty());
 }
 
+TEST_F(DataFileTest, LoadedTextsBehaveAsStringsOfTheirOwn) {
+    QString kept;
+    {
+        TimelineDatabase db;
+        ASSERT_TRUE(Load(db, SmallFile()));
+        PersonRecord& granite = db.People[0];
+        // Every text ends with a zero, as QString promises.
+        for (const QString* text : {&granite.Name, &granite.DescriptionFirst,
+                                    &db.People[1].DescriptionRest, &db.Nations.Names[2]}) {
+            EXPECT_EQ(text->utf16()[text->size()], 0) << text->toStdString();
+        }
+        granite.Name += QStringLiteral(" the Younger");
+        granite.DescriptionFirst[0] = QLatin1Char('s');
+        granite.DescriptionFirst.prepend(QStringLiteral(">> "));
+        EXPECT_EQ(granite.Name, QStringLiteral("Granite the Younger"));
+        EXPECT_EQ(granite.DescriptionFirst, QStringLiteral(">> sixteenth president"));
+        EXPECT_EQ(db.People[1].Name, QStringLiteral("Oaks"));
+        EXPECT_EQ(db.People[1].DescriptionFirst, QStringLiteral("First line"));
+        kept = db.People[1].DescriptionRest;
+        db.People.clear();
+        db.Events.clear();
+    }
+    // The data set is gone; a text taken from it lives on.
+    EXPECT_EQ(kept, QStringLiteral("Second line"));
+    kept.append(QStringLiteral("!"));
+    EXPECT_EQ(kept, QStringLiteral("Second line!"));
+}
+
 TEST_F(DataFileTest, SecondLoadStartsTheSpanAfresh) {
     TimelineDatabase db;
     ASSERT_TRUE(Load(db, SmallFile()));

@@ -1,0 +1,194 @@
+// The data file and the timeline computations on 32,767 people and 32,767
+// events (the most a 16-bit count holds) and on twice that, beside the
+// physical limit: reading the same bytes and splitting them into lines, and
+// writing the same bytes.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Generate.h"
+#include "core/DataFile.h"
+#include "core/LinePrinter.h"
+#include "core/UserInterface.h"
+#include "timeline/DateRange.h"
+#include "timeline/DateRangeText.h"
+
+namespace {
+
+class SilentUserInterface : public UserInterface {
+public:
+    void ShowMessage(const QString& text, const QString&) override { Failed = text; }
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    void ShowStatistics(const TimelineDatabase&) override {}
+    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
+    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
+    bool ChoosePrinter() override { return false; }
+    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
+    bool OpenTextFile(const QString&) override { return false; }
+    QString Failed;
+};
+
+struct DataSet {
+    QString Path;
+    QByteArray Bytes;
+    TimelineDatabase Loaded;
+};
+
+constexpr int kSmall = 32767;
+
+// One generated file per size, written once for the whole run.
+const DataSet& Data(int records) {
+    static QTemporaryDir dir;
+    static DataSet sets[2];
+    DataSet& set = sets[records == kSmall ? 0 : 1];
+    if (set.Path.isEmpty()) {
+        set.Path = dir.filePath(QStringLiteral("generated-%1.vd1").arg(records));
+        SilentUserInterface ui;
+        if (!SaveDataFile(GenerateDataSet(records, records), set.Path, ui,
+                          {.ShowSavingMessage = false}) ||
+            !LoadDataFile(set.Loaded, set.Path, ui)) {
+            qFatal("cannot prepare %s: %s", qPrintable(set.Path), qPrintable(ui.Failed));
+        }
+        QFile file(set.Path);
+        file.open(QIODevice::ReadOnly);
+        set.Bytes = file.readAll();
+    }
+    return set;
+}
+
+QString OutputPath(const char* what) {
+    static QTemporaryDir dir;
+    return dir.filePath(QString::fromLatin1(what));
+}
+
+void Finish(benchmark::State& state, const DataSet& set) {
+    state.SetBytesProcessed(state.iterations() * set.Bytes.size());
+    state.counters["records"] = static_cast<double>(2 * state.range(0));
+}
+
+void BM_Load(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    SilentUserInterface ui;
+    TimelineDatabase db;
+    for (auto _ : state) {
+        if (!LoadDataFile(db, set.Path, ui)) {
+            state.SkipWithError(qPrintable(ui.Failed));
+            break;
+        }
+        benchmark::DoNotOptimize(db.People.data());
+    }
+    Finish(state, set);
+}
+
+// The least any loader does: read the bytes into memory and find every line.
+void BM_RawReadAndSplit(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QFile file(set.Path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        qsizetype lines = 0;
+        qsizetype length = 0;
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* next = lf ? lf + 1 : end;
+            const QByteArrayView line(p, (lf && lf > p && lf[-1] == '\r' ? lf - 1 : next) - p);
+            ++lines;
+            length += line.size();
+            p = next;
+        }
+        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(length);
+    }
+    Finish(state, set);
+}
+
+void BM_Save(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    const QString path = OutputPath("saved.vd1");
+    SilentUserInterface ui;
+    for (auto _ : state) {
+        if (!SaveDataFile(set.Loaded, path, ui, {.ShowSavingMessage = false})) {
+            state.SkipWithError(qPrintable(ui.Failed));
+            break;
+        }
+    }
+    Finish(state, set);
+}
+
+void BM_RawWrite(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    const QString path = OutputPath("raw.vd1");
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(set.Bytes) != set.Bytes.size()) {
+            state.SkipWithError("cannot write");
+            break;
+        }
+        file.close();
+    }
+    Finish(state, set);
+}
+
+void BM_SelectPeople(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    TimelineDatabase db = set.Loaded;
+    for (auto _ : state) {
+        SelectPeople(db);
+        benchmark::DoNotOptimize(db.SelectedPeopleCount);
+    }
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
+
+void BM_ComputeDateRange(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    TimelineDatabase db = set.Loaded;
+    for (auto _ : state) {
+        ComputeDateRange(db);
+        benchmark::DoNotOptimize(db.RangeStart);
+    }
+    state.counters["records"] = static_cast<double>(2 * state.range(0));
+}
+
+void BM_DateRangeText(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    const TimelineDatabase& db = set.Loaded;
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        characters = 0;
+        auto each = [&](const auto& records) {
+            for (const auto& r : records) {
+                const QString line = DateRangeText(r.Name, r.Year1, r.Qualifier1, r.Year2,
+                                                   r.Qualifier2, db.RangeStart);
+                characters += line.size();
+                benchmark::DoNotOptimize(line.constData());
+            }
+        };
+        each(db.People);
+        each(db.Events);
+    }
+    state.counters["records"] = static_cast<double>(2 * state.range(0));
+    state.counters["chars"] = static_cast<double>(characters);
+}
+
+#define DATA_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(kSmall)->Arg(2 * kSmall)->Unit(benchmark::kMillisecond)
+
+DATA_BENCHMARK(BM_Load);
+DATA_BENCHMARK(BM_RawReadAndSplit);
+DATA_BENCHMARK(BM_Save);
+DATA_BENCHMARK(BM_RawWrite);
+DATA_BENCHMARK(BM_SelectPeople);
+DATA_BENCHMARK(BM_ComputeDateRange);
+DATA_BENCHMARK(BM_DateRangeText);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+// The batch commands, run as a script would run them: the real executable,
+// its exit status, standard output and standard error.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Tessaline(const QStringList& arguments,
+                  const QString& program = QStringLiteral("tessaline")) {
+    QProcess process;
+    process.setProgram(QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(program));
+    process.setArguments(arguments);
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray Lists() {
+    QByteArray out;
+    for (const char* heading : {"=== FACTIONS", "=== OCCUPATIONS", "=== GROUPS", "=== NATIONS"}) {
+        out += QByteArray(heading) + "\r\n";
+        for (int k = 1; k <= 20; ++k) {
+            out +=
+                "-" + QByteArray::number(k) + "\r\nEntry " + QByteArray::number(k) + "\r\n 0 \r\n";
+        }
+    }
+    return out;
+}
+
+// Granite is selected; Mill has no occupation and is not. The dates are
+// written with the second number at the next print zone.
+const QByteArray kRecords =
+    "2 -- Number of people in file\r\n"
+    "1 -- Number of events in file\r\n"
+    "==== PEOPLE\r\n"
+    "-0\r\nGranite\r\n 1809          0 \r\n 1865          0 \r\nPresident\r\n \r\n 1 \r\n 1 \r\n"
+    "-1\r\nMill\r\n 1700          0 \r\n 1701          2 \r\nMiller\r\n \r\n 1 \r\n 0 \r\n"
+    "=== EVENTS\r\n"
+    "-0\r\nWeir\r\n 1803          0 \r\n 1805          0 \r\nBuilt\r\n \r\n 1 \r\n 1 \r\n 0 \r\n";
+
+class BatchTest : public ::testing::Test {
+protected:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("small.vd1")) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    QString Small() { return Write(kRecords + Lists()); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BatchTest, CheckIsSilentOnAGoodFile) {
+    const Outcome run = Tessaline({QStringLiteral("--check"), Small()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, QString());
+}
+
+TEST_F(BatchTest, ErrorsNameFileLineAndWhatAndExitWithOne) {
+    QByteArray bad = kRecords + Lists();
+    bad.replace(" 1865          0 ", " 1865 x");
+    const QString path = Write(bad, QStringLiteral("bad.vd1"));
+    for (const char* command : {"--check", "--stats", "--timeline=people"}) {
+        const Outcome run = Tessaline({QString::fromLatin1(command), path});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.out, QString()) << command;
+        EXPECT_EQ(run.err,
+                  QStringLiteral("tessaline: ") + path +
+                      QStringLiteral(": line 7: expected Date 2 and its qualifier of person "
+                                     "1 (two numbers), found \" 1865 x\"\n"))
+            << command;
+    }
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.vd1"));
+    const Outcome run = Tessaline({QStringLiteral("--check"), missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: ") + missing + QStringLiteral(": ")));
+    EXPECT_TRUE(run.err.endsWith(QLatin1Char('\n')));
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1);
+}
+
+TEST_F(BatchTest, StatsPrintsTheFourTextsAfterLoading) {
+    const QString path = Small();
+    const Outcome run = Tessaline({QStringLiteral("--stats"), path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, path + QStringLiteral("\n1 of 2 people\n1 events\n"
+                                             "Current date range  1793 to  1875\n"));
+}
+
+TEST_F(BatchTest, StatsNamesTheFullPathOfARelativeFile) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    Small();
+    process.start(
+        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")),
+        {QStringLiteral("--stats"), QStringLiteral("small.vd1")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+              QDir(m_dir.path()).filePath(QStringLiteral("small.vd1")));
+}
+
+TEST_F(BatchTest, TimelineHoldsOneLinePerSelectedRecord) {
+    const QString path = Small();
+    const Outcome people =
+        Tessaline({QStringLiteral("--timeline"), QStringLiteral("people"), path});
+    EXPECT_EQ(people.status, 0);
+    EXPECT_EQ(people.out, QString(10, QLatin1Char(' ')) + QStringLiteral("1809 [") +
+                              QString(24, QLatin1Char('-')) + QStringLiteral("Granite") +
+                              QString(24, QLatin1Char('-')) + QStringLiteral("]   1865\n"));
+    const Outcome events =
+        Tessaline({QStringLiteral("--timeline"), QStringLiteral("EVENTS"), path});
+    EXPECT_EQ(events.status, 0);
+    EXPECT_EQ(events.out, QStringLiteral("    1803 [-] Weir  1805\n"));
+
+    // Nothing selected: an empty text, ended by one newline.
+    QByteArray none = kRecords + Lists();
+    none.replace(" 1 \r\n 1 \r\n 0 \r\n", " 0 \r\n 1 \r\n 0 \r\n");
+    const Outcome empty =
+        Tessaline({QStringLiteral("--timeline=events"), Write(none, QStringLiteral("none.vd1"))});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, QStringLiteral("\n"));
+}
+
+TEST_F(BatchTest, TimelineOfTheExampleIsUtf8WithNewlines) {
+    const Outcome run = Tessaline({QStringLiteral("--timeline"), QStringLiteral("people"),
+                                   SourcePath(QStringLiteral("examples/history.vd1"))});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.out.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(run.out.endsWith(QLatin1Char('\n')));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_GE(lines.size(), 40);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Fr\u00e9d\u00e9ric Chopin")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("An unnamed chronicler")));
+}
+
+TEST_F(BatchTest, SaveAsWritesTheProgramsFormat) {
+    const QString out = m_dir.filePath(QStringLiteral("out.vd1"));
+    const Outcome run = Tessaline({QStringLiteral("--save-as"), out, Small()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out + run.err, QString());
+    QByteArray expected = kRecords + Lists();
+    expected.replace("          ", "  ");  // the dates back to back
+    EXPECT_EQ(ReadBytes(out), expected);
+
+    const QString nowhere = m_dir.filePath(QStringLiteral("no/folder/out.vd1"));
+    const Outcome failed = Tessaline({QStringLiteral("--save-as"), nowhere, Small()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(
+        failed.err.startsWith(QStringLiteral("tessaline: ") + nowhere + QStringLiteral(": ")))
+        << failed.err.toStdString();
+}
+
+TEST_F(BatchTest, UsageErrorsExitWithTwo) {
+    const QString file = Small();
+    const QStringList cases[] = {
+        {QStringLiteral("--check")},
+        {QStringLiteral("--check"), file, file},
+        {QStringLiteral("--check"), QStringLiteral("--stats"), file},
+        {QStringLiteral("--timeline"), QStringLiteral("planets"), file},
+        {QStringLiteral("--bogus"), file},
+        {QStringLiteral("--save-as"), file},
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome run = Tessaline(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.out, QString()) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: ")))
+            << arguments.join(u' ').toStdString();
+    }
+}
+
+TEST_F(BatchTest, HelpAndVersion) {
+    const Outcome help = Tessaline({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tessaline")));
+    for (const char* option : {"--check", "--stats", "--timeline", "--save-as", "--version"}) {
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
+    }
+    const Outcome version = Tessaline({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("tessaline Version 1.01\n"));
+}
+
+TEST_F(BatchTest, GeneratedFilesLoadAndSaveUnchanged) {
+    const QString generator = QDir(qEnvironmentVariable("TESSALINE_BIN_DIR"))
+                                  .filePath(QStringLiteral("tessaline-generate"));
+    if (!QFile::exists(generator)) {
+        GTEST_SKIP() << "built without the benchmarks";
+    }
+    const QString file = m_dir.filePath(QStringLiteral("generated.vd1"));
+    const Outcome generated = Tessaline({QStringLiteral("3000"), QStringLiteral("2000"), file},
+                                        QStringLiteral("tessaline-generate"));
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+
+    EXPECT_EQ(Tessaline({QStringLiteral("--check"), file}).status, 0);
+    const Outcome stats = Tessaline({QStringLiteral("--stats"), file});
+    EXPECT_EQ(stats.status, 0);
+    const QStringList lines = stats.out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.value(1).endsWith(QStringLiteral("3000 people")))
+        << lines.value(1).toStdString();
+    EXPECT_TRUE(lines.value(2).endsWith(QStringLiteral("2000 events")))
+        << lines.value(2).toStdString();
+
+    const Outcome timeline =
+        Tessaline({QStringLiteral("--timeline"), QStringLiteral("events"), file});
+    EXPECT_EQ(timeline.status, 0);
+    const QString selected = lines.value(2).section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(timeline.out.count(QLatin1Char('\n')), selected.toInt());
+
+    const QString again = m_dir.filePath(QStringLiteral("again.vd1"));
+    EXPECT_EQ(Tessaline({QStringLiteral("--save-as"), again, file}).status, 0);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(file));
+}
+
+}  // namespace
