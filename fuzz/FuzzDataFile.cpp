@@ -1,17 +1,18 @@
 // Any input must end in a loaded data set or a clear error. A data set that
-// loads must save and load again to the same data.
+// loads must go through everything loading and the timelines do, and what it
+// saves must load again and save to the very same bytes.
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/DataFile.h"
 #include "timeline/DateRange.h"
+#include "timeline/Statistics.h"
 #include "timeline/TimelineText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TimelineDatabase db;
-    const auto error = ParseDataFile(bytes, db);
-    if (error) {
+    if (const auto error = ParseDataFile(bytes, db)) {
         if (error->Line < 1 || error->Message.isEmpty()) {
             std::abort();
         }
@@ -20,16 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SelectPeople(db);
     SelectEvents(db);
     ComputeDateRange(db);
+    StatisticsTexts(db);
     BuildTimelineText(db, TimelineKind::People, 1 << 20);
     BuildTimelineText(db, TimelineKind::Events, 1 << 20);
+    if (PersonAtLine(db, db.SelectedPeopleCount) != db.PeopleCount()) {
+        std::abort();
+    }
 
+    // Every field of a loaded file can be written: its characters came from the code page.
     const EncodedDataFile saved = EncodeDataFile(db);
     if (!saved.Error.isEmpty()) {
-        return 0;
+        std::abort();
     }
     TimelineDatabase again;
     if (ParseDataFile(saved.Bytes, again) || again.People.size() != db.People.size() ||
-        again.Events.size() != db.Events.size() || !(again.Factions == db.Factions)) {
+        again.Events.size() != db.Events.size() || !(again.Factions.Values == db.Factions.Values) ||
+        EncodeDataFile(again).Bytes != saved.Bytes) {
         std::abort();
     }
     return 0;
