@@ -83,14 +83,13 @@ public:
     std::function<void(RecordingPrinter&)> PreparePrinter;
 
 private:
-    template <typename T, typename D>
-    static T Pop(std::deque<T>& queue, D fallback) {
-        if (queue.empty()) {
-            return fallback;
+    template <typename T>
+    static T Pop(std::deque<T>& queue, T fallback) {
+        if (!queue.empty()) {
+            fallback = std::move(queue.front());
+            queue.pop_front();
         }
-        T value = queue.front();
-        queue.pop_front();
-        return value;
+        return fallback;
     }
     std::vector<std::unique_ptr<RecordingPrinter>> m_ownedPrinters;
 };
