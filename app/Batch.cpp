@@ -258,6 +258,9 @@ int RunBatch(int& argc, char** argv) {
                                           : QStringLiteral("give one data file"));
     }
     request.File = files.constFirst();
+    if (request.File.isEmpty()) {
+        return UsageError(QStringLiteral("the data file name is empty"));
+    }
 
     const bool chartOnly = parser.isSet(years) || parser.isSet(pdf);
     const bool reportOnly = parser.isSet(from) || parser.isSet(to) || parser.isSet(dates) ||
@@ -296,6 +299,9 @@ int RunBatch(int& argc, char** argv) {
     }
     if (request.Command == QLatin1String("save-as")) {
         request.Output = parser.value(saveAs);
+        if (request.Output.isEmpty()) {
+            return UsageError(QStringLiteral("the output file name is empty"));
+        }
         return RunSaveAs(request);
     }
     if (request.Command == QLatin1String("timeline")) {

@@ -70,10 +70,31 @@ void Finish(benchmark::State& state, const DataSet& set) {
     state.counters["records"] = static_cast<double>(2 * state.range(0));
 }
 
+// Loading into a data set that holds nothing yet, as the first Open of a run
+// does. The data set is thrown away outside the timing.
 void BM_Load(benchmark::State& state) {
     const DataSet& set = Data(static_cast<int>(state.range(0)));
     SilentUserInterface ui;
+    for (auto _ : state) {
+        auto db = std::make_unique<TimelineDatabase>();
+        if (!LoadDataFile(*db, set.Path, ui)) {
+            state.SkipWithError(qPrintable(ui.Failed));
+            break;
+        }
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    Finish(state, set);
+}
+
+// Loading over a data set of the same size, as a second Open does: the old
+// data set is freed within the timing.
+void BM_LoadReplacing(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    SilentUserInterface ui;
     TimelineDatabase db;
+    LoadDataFile(db, set.Path, ui);
     for (auto _ : state) {
         if (!LoadDataFile(db, set.Path, ui)) {
             state.SkipWithError(qPrintable(ui.Failed));
@@ -182,6 +203,7 @@ void BM_DateRangeText(benchmark::State& state) {
     BENCHMARK(name)->Arg(kSmall)->Arg(2 * kSmall)->Unit(benchmark::kMillisecond)
 
 DATA_BENCHMARK(BM_Load);
+DATA_BENCHMARK(BM_LoadReplacing);
 DATA_BENCHMARK(BM_RawReadAndSplit);
 DATA_BENCHMARK(BM_Save);
 DATA_BENCHMARK(BM_RawWrite);

@@ -173,6 +173,8 @@ TEST_F(BatchTest, UsageErrorsExitWithTwo) {
         {QStringLiteral("--timeline"), QStringLiteral("planets"), file},
         {QStringLiteral("--bogus"), file},
         {QStringLiteral("--save-as"), file},
+        {QStringLiteral("--save-as"), QString(), file},
+        {QStringLiteral("--check"), QString()},
     };
     for (const QStringList& arguments : cases) {
         const Outcome run = Tessaline(arguments);
