@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -99,7 +103,85 @@ public:
         return QString(QStringPrivate(m_block.d, text, n));
     }
 
+    // Reads the text line that starts at p into a field. Sets lineEnd to where
+    // the line ends (its LF, or end); the field is the line without its line
+    // break. Finding the end and decoding are one pass over the bytes.
+    QString ScanField(const char* p, const char* end, const char*& lineEnd) {
+#if defined(__SSE2__)
+        constexpr qsizetype kScanRoom = 4096;
+        if (m_left < kScanRoom) {
+            NewBlock(kScanRoom);
+        }
+        char16_t* out = m_next;
+        const qsizetype room = m_left - 1;  // a zero follows the text
+        const qsizetype available = end - p;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lf = _mm_set1_epi8('\n');
+        int high = 0;
+        qsizetype i = 0;
+        qsizetype found = -1;
+        while (available - i >= 16 && i + 16 <= room) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+            const int breaks = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf));
+            const int highBytes = _mm_movemask_epi8(v);
+            if (breaks != 0) {
+                const int k = __builtin_ctz(static_cast<unsigned>(breaks));
+                high |= highBytes & ((1 << k) - 1);
+                found = i + k;
+                break;
+            }
+            high |= highBytes;
+            i += 16;
+        }
+        if (found < 0) {
+            // The last bytes of the file, or what the block has room for.
+            while (i < room && i < available && p[i] != '\n') {
+                const auto b = static_cast<unsigned char>(p[i]);
+                out[i] = b;
+                high |= b & 0x80;
+                ++i;
+            }
+            if (i == room && i < available && p[i] != '\n') {
+                return LongField(p, end, lineEnd);
+            }
+            found = i;
+        }
+        lineEnd = p + found;
+        qsizetype n = found;
+        if (n > 0 && p[n - 1] == '\r') {
+            --n;
+        }
+        if (n == 0) {
+            return QString();
+        }
+        if (high != 0) {
+            DecodeCp1252Into(QByteArrayView(p, n), out);
+        }
+        out[n] = 0;
+        m_next += n + 1;
+        m_left -= n + 1;
+        ++m_fields;
+        return QString(QStringPrivate(m_block.d, out, n));
+#else
+        return LongField(p, end, lineEnd);
+#endif
+    }
+
 private:
+    // A line looked for with memchr first and then decoded.
+    QString LongField(const char* p, const char* end, const char*& lineEnd) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        lineEnd = lf ? lf : end;
+        qsizetype n = lineEnd - p;
+        if (n > 0 && p[n - 1] == '\r') {
+            --n;
+        }
+        return Field(QByteArrayView(p, n));
+    }
+
     void Settle() {
         if (m_fields > 0) {
             m_block.d->ref_.fetchAndAddRelaxed(static_cast<int>(m_fields));
@@ -219,11 +301,14 @@ bool Parser::Skip(const char* what) {
 }
 
 bool Parser::Text(QString& out, const char* what) {
-    QByteArrayView line;
-    if (!Line(line, what)) {
-        return false;
+    if (m_lines.BytesLeft() == 0) {
+        QByteArrayView none;
+        return Line(none, what);  // says the file ends early
     }
-    out = m_text.Field(line);
+    const char* const end = m_lines.End();
+    const char* lineEnd = end;
+    out = m_text.ScanField(m_lines.Rest(), end, lineEnd);
+    m_lines.Consume(lineEnd < end ? lineEnd + 1 : end);
     return true;
 }
 

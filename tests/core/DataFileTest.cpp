@@ -477,6 +477,36 @@ TEST_F(DataFileTest, UnusualValuesRoundTrip) {
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
 }
 
+TEST_F(DataFileTest, TextsOfEveryLengthRoundTrip) {
+    TimelineDatabase db = SmallDataSet();
+    const int lengths[] = {0, 1, 7, 15, 16, 17, 31, 32, 33, 4095, 4096, 4097, 40000, 3, 70000, 2};
+    for (int length : lengths) {
+        PersonRecord p;
+        p.Name = QString(length, QLatin1Char('n'));
+        p.DescriptionFirst = QString(length, QLatin1Char('d'));
+        if (length > 0) {
+            p.Name[length / 2] = QChar(0x20AC);  // a byte above 0x7F somewhere inside
+            p.DescriptionFirst[length - 1] = QChar(0x00E9);
+        }
+        p.Faction = 1;
+        p.Occupation = 1;
+        db.People.push_back(p);
+    }
+    const QString first = Path(QStringLiteral("first.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, first, ui, {.ShowSavingMessage = false}));
+    TimelineDatabase again;
+    ASSERT_TRUE(LoadDataFile(again, first, ui));
+    ASSERT_EQ(again.People.size(), db.People.size());
+    for (size_t i = 0; i < db.People.size(); ++i) {
+        EXPECT_EQ(again.People[i].Name, db.People[i].Name) << i;
+        EXPECT_EQ(again.People[i].DescriptionFirst, db.People[i].DescriptionFirst) << i;
+        EXPECT_EQ(again.People[i].DescriptionRest, db.People[i].DescriptionRest) << i;
+    }
+    const QString second = Path(QStringLiteral("second.vd1"));
+    ASSERT_TRUE(SaveDataFile(again, second, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
 TEST_F(DataFileTest, EveryByteOfTheCodePageComesBackUnchanged) {
     QByteArray all;
     for (int b = 1; b < 256; ++b) {
