@@ -568,11 +568,31 @@ QString CharacterAt(const QString& text, qsizetype i) {
 }
 
 // Writes value in the print form at p (at most 13 characters); returns the end.
+// Most numbers of a file are list indexes and years, so up to four digits are
+// written by hand.
 char* PrintNumber(char* p, int value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     *p++ = value < 0 ? '-' : ' ';
-    const auto magnitude =
-        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    p = std::to_chars(p, p + 11, magnitude).ptr;
+    const auto v = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    if (v < 10) {
+        *p++ = static_cast<char>('0' + v);
+    } else if (v < 100) {
+        std::memcpy(p, kPairs + 2 * v, 2);
+        p += 2;
+    } else if (v < 1000) {
+        *p++ = static_cast<char>('0' + v / 100);
+        std::memcpy(p, kPairs + 2 * (v % 100), 2);
+        p += 2;
+    } else if (v < 10000) {
+        std::memcpy(p, kPairs + 2 * (v / 100), 2);
+        std::memcpy(p + 2, kPairs + 2 * (v % 100), 2);
+        p += 4;
+    } else {
+        p = std::to_chars(p, p + 11, v).ptr;
+    }
     *p++ = ' ';
     return p;
 }

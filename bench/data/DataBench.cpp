@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -158,6 +161,30 @@ void BM_RawWrite(benchmark::State& state) {
     Finish(state, set);
 }
 
+// The same bytes written the way a save makes them last: into a new file that
+// is flushed to the disk and then takes the old one's place.
+void BM_RawWriteDurable(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    const QString path = OutputPath("durable.vd1");
+    const QString temporary = OutputPath("durable.vd1.new");
+    for (auto _ : state) {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(set.Bytes) != set.Bytes.size() || !file.flush() ||
+            ::fdatasync(file.handle()) != 0) {
+            state.SkipWithError("cannot write");
+            break;
+        }
+        file.close();
+        if (std::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(path).constData()) != 0) {
+            state.SkipWithError("cannot rename");
+            break;
+        }
+    }
+    Finish(state, set);
+}
+
 void BM_SelectPeople(benchmark::State& state) {
     const DataSet& set = Data(static_cast<int>(state.range(0)));
     TimelineDatabase db = set.Loaded;
@@ -207,6 +234,7 @@ DATA_BENCHMARK(BM_LoadReplacing);
 DATA_BENCHMARK(BM_RawReadAndSplit);
 DATA_BENCHMARK(BM_Save);
 DATA_BENCHMARK(BM_RawWrite);
+DATA_BENCHMARK(BM_RawWriteDurable);
 DATA_BENCHMARK(BM_SelectPeople);
 DATA_BENCHMARK(BM_ComputeDateRange);
 DATA_BENCHMARK(BM_DateRangeText);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "DataFileTestSupport.h"
@@ -125,6 +126,22 @@ TEST_F(DataFileTest, WritesTheFormatByteForByte) {
     EXPECT_EQ(ui.Messages(),
               QStringList{QStringLiteral("Saving ") + QDir::toNativeSeparators(path) +
                           QStringLiteral(" 2 people, 1 events")});
+}
+
+TEST_F(DataFileTest, NumbersOfEveryWidthAreWrittenInThePrintForm) {
+    const int values[] = {0,  9,  10,  99,  100,  999,   1000,  9999,   10000, 32767,
+                          -1, -9, -10, -99, -100, -1000, -9999, -10000, -32768};
+    TimelineDatabase db = SmallDataSet();
+    for (int v : values) {
+        db.People[0].Year1 = v;
+        db.People[0].Qualifier1 = -v;
+        db.People[0].Faction = v;
+        const QByteArray bytes = EncodeDataFile(db).Bytes;
+        const QByteArray year = (v < 0 ? "-" : " ") + QByteArray::number(std::abs(v)) + " ";
+        const QByteArray qualifier = (-v < 0 ? "-" : " ") + QByteArray::number(std::abs(v)) + " ";
+        EXPECT_TRUE(bytes.contains("Granite\r\n" + year + qualifier + "\r\n")) << v;
+        EXPECT_TRUE(bytes.contains("president\r\n \r\n" + year + "\r\n")) << v;
+    }
 }
 
 TEST_F(DataFileTest, EmptyDataSetWritesCountsHeadingsAndFullLists) {
