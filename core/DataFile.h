@@ -19,7 +19,8 @@ struct DataFileError {
 // Reads the bytes of a whole data file into db, which should be fresh: people,
 // events and the four lists (names, values, every entry included). Selection,
 // filter and range are left to LoadDataFile. Never reads outside the bytes and
-// never allocates more than the bytes can fill.
+// never reserves room for more records than the bytes can hold. The texts read
+// share a few large blocks of memory; each behaves as a QString of its own.
 std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabase& db);
 
 // The data set as the bytes of a data file. A line break inside a field is
@@ -42,9 +43,13 @@ struct SaveOptions {
     bool ShowSavingMessage = true;
 };
 
-// Writes db to path atomically: the file on disk is either the old one or the
-// whole new one. Refuses before touching the file when a field holds a
-// character the code page cannot hold. Reports its own errors; returns success.
+// Writes db to path atomically: the new file is written beside the old one and
+// takes its place only when it is whole, so the file on disk is either the old
+// one or the whole new one. A field holding a character the code page cannot
+// hold is refused with a message naming the record and the field, and the file
+// stays as it was. The "Saving ..." box is shown once everything is written,
+// before the new file takes the old one's place. Reports its own errors;
+// returns success.
 bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface& ui,
                   SaveOptions options = {});
 
