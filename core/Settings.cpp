@@ -14,7 +14,9 @@
 QString SettingsFilePath(const QString& programDir) {
     const QFileInfo dir(programDir);
     const QFileInfo local(QDir(programDir).filePath(SettingsFileName));
-    const bool writable = local.exists() ? local.isWritable() : dir.isWritable();
+    // The file is replaced through a new file beside it, so the folder itself
+    // must be writable, and the file too when it is there.
+    const bool writable = dir.isWritable() && (!local.exists() || local.isWritable());
     if (writable) {
         return local.filePath();
     }
