@@ -9,7 +9,9 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -312,14 +314,58 @@ bool Parser::Text(QString& out, const char* what) {
     return true;
 }
 
-// A number line: count numbers in the print form, each ending at a blank or a
-// comma, separated by any run of blanks or one comma. Each must fit 16 bits.
+// One number exactly as the program writes it: a blank or a minus sign, one
+// to five digits and a blank, with 8 bytes readable after the sign. The digits
+// are found and added up eight bytes at a time, without a branch per digit.
+// Returns the position after the trailing blank, or nullptr for anything else.
+inline const char* PrintFormNumber(const char* p, int& value) {
+    const char sign = p[0];
+    if (sign != ' ' && sign != '-') {
+        return nullptr;
+    }
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p + 1, 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        return nullptr;
+    }
+    const std::uint64_t x = bytes ^ 0x3030303030303030ULL;  // digits become 0 .. 9
+    const std::uint64_t other = ((x + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+    if (other == 0) {
+        return nullptr;
+    }
+    const int n = std::countr_zero(other) >> 3;  // the digits before the first other byte
+    if (n == 0 || n > 5 || ((bytes >> (8 * n)) & 0xFF) != ' ') {
+        return nullptr;
+    }
+    std::uint64_t v = x << (64 - 8 * n);  // the digits, after leading zeros
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    const int magnitude = static_cast<int>(v);
+    value = sign == '-' ? -magnitude : magnitude;
+    if (value < MinFileNumber || value > MaxFileNumber) {
+        return nullptr;
+    }
+    return p + 2 + n;
+}
+
 // The common case of a number line, read straight from the bytes without
 // looking for its end first: the numbers in the print form and the line break.
 // Anything else is left to the full reading below, which says what is wrong.
 bool Parser::WellFormedNumbers(int* values, int count) {
     const char* p = m_lines.Rest();
     const char* const end = m_lines.End();
+    if (end - p >= 64) {
+        const char* q = p;
+        for (int k = 0; k < count && q; ++k) {
+            q = PrintFormNumber(q, values[k]);
+        }
+        if (q && (q[0] == '\n' || (q[0] == '\r' && q[1] == '\n'))) {
+            m_lines.Consume(q + (q[0] == '\n' ? 1 : 2));
+            return true;
+        }
+    }
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (int k = 0; k < count; ++k) {
         while (p < end && blank(*p)) {
@@ -359,6 +405,8 @@ bool Parser::WellFormedNumbers(int* values, int count) {
     return true;
 }
 
+// A number line: count numbers in the print form, each ending at a blank or a
+// comma, separated by any run of blanks or one comma. Each must fit 16 bits.
 bool Parser::Numbers(int* values, int count, const char* what) {
     if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
         return true;

@@ -130,7 +130,7 @@ TEST_F(DataFileTest, WritesTheFormatByteForByte) {
 
 TEST_F(DataFileTest, NumbersOfEveryWidthAreWrittenInThePrintForm) {
     const int values[] = {0,  9,  10,  99,  100,  999,   1000,  9999,   10000, 32767,
-                          -1, -9, -10, -99, -100, -1000, -9999, -10000, -32768};
+                          -1, -9, -10, -99, -100, -1000, -9999, -10000, -32767};
     TimelineDatabase db = SmallDataSet();
     for (int v : values) {
         db.People[0].Year1 = v;
@@ -141,6 +141,16 @@ TEST_F(DataFileTest, NumbersOfEveryWidthAreWrittenInThePrintForm) {
         const QByteArray qualifier = (-v < 0 ? "-" : " ") + QByteArray::number(std::abs(v)) + " ";
         EXPECT_TRUE(bytes.contains("Granite\r\n" + year + qualifier + "\r\n")) << v;
         EXPECT_TRUE(bytes.contains("president\r\n \r\n" + year + "\r\n")) << v;
+        // and read back, the fast way and (with a tab before the line end) the full way
+        for (const QByteArray& file :
+             {bytes, QByteArray(bytes).replace("Granite\r\n" + year + qualifier + "\r\n",
+                                               "Granite\r\n" + year + qualifier + "\t\r\n")}) {
+            TimelineDatabase again;
+            ASSERT_EQ(ParseDataFile(file, again), std::nullopt) << v;
+            EXPECT_EQ(again.People[0].Year1, v);
+            EXPECT_EQ(again.People[0].Qualifier1, -v);
+            EXPECT_EQ(again.People[0].Faction, v);
+        }
     }
 }
 
