@@ -8,7 +8,7 @@
 #include "BatchCommands.h"
 #include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
-#include "core/UserInterface.h"
+#include "core/QuietUserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/TimelineText.h"
 #include "ui/common/QtLinePrinter.h"
@@ -18,19 +18,12 @@ namespace {
 
 // Printer errors go to standard error and printing goes on, as on the desktop;
 // the command then ends with status 1.
-class ChartUserInterface : public UserInterface {
+class ChartUserInterface : public QuietUserInterface {
 public:
     void ShowMessage(const QString& text, const QString&) override {
         Failure(text);
         ++Errors;
     }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ShowStatistics(const TimelineDatabase&) override {}
-    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
-    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
-    bool ChoosePrinter() override { return false; }
-    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
-    bool OpenTextFile(const QString&) override { return false; }
 
     int Errors = 0;
 };

@@ -16,7 +16,7 @@
 
 #include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
-#include "core/UserInterface.h"
+#include "core/QuietUserInterface.h"
 #include "timeline/DateRange.h"
 #include "ui/timeline/TimelineView.h"
 
@@ -41,18 +41,6 @@ TimelineDatabase PeopleDatabase(int count, int span) {
     ComputeDateRange(db);
     return db;
 }
-
-class QuietInterface : public UserInterface {
-public:
-    void ShowMessage(const QString&, const QString&) override {}
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ShowStatistics(const TimelineDatabase&) override {}
-    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
-    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
-    bool ChoosePrinter() override { return false; }
-    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
-    bool OpenTextFile(const QString&) override { return false; }
-};
 
 double ResidentMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -88,7 +76,7 @@ qsizetype Limit(const benchmark::State& state) {
 void BM_OpenPeopleView(benchmark::State& state) {
     TimelineDatabase db =
         PeopleDatabase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QuietInterface ui;
+    QuietUserInterface ui;
     double grown = 0;
     qsizetype chars = 0;
     int shown = 0;
@@ -116,7 +104,7 @@ void BM_OpenPeopleView(benchmark::State& state) {
 void BM_ClickMiddleLine(benchmark::State& state) {
     TimelineDatabase db =
         PeopleDatabase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QuietInterface ui;
+    QuietUserInterface ui;
     std::unique_ptr<Ptime> view = OpenPeople(db, ui, Limit(state));
     if (!view) {
         state.SkipWithError("the window was not shown");
@@ -137,7 +125,7 @@ void BM_ClickMiddleLine(benchmark::State& state) {
 void BM_ClickStaleView(benchmark::State& state) {
     TimelineDatabase db =
         PeopleDatabase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QuietInterface ui;
+    QuietUserInterface ui;
     std::unique_ptr<Ptime> view = OpenPeople(db, ui, Limit(state));
     if (!view) {
         state.SkipWithError("the window was not shown");
@@ -153,7 +141,7 @@ void BM_ClickStaleView(benchmark::State& state) {
 void BM_ScrollOnePage(benchmark::State& state) {
     TimelineDatabase db =
         PeopleDatabase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QuietInterface ui;
+    QuietUserInterface ui;
     std::unique_ptr<Ptime> view = OpenPeople(db, ui, Limit(state));
     if (!view) {
         state.SkipWithError("the window was not shown");
