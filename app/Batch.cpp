@@ -13,8 +13,8 @@
 #include "BatchCommands.h"
 #include "core/DataFile.h"
 #include "core/LinePrinter.h"
+#include "core/QuietUserInterface.h"
 #include "core/TimelineDatabase.h"
-#include "core/UserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/DateRangeText.h"
 #include "timeline/Statistics.h"
@@ -57,16 +57,9 @@ QString UsageText() {
 
 // In batch mode messages go to standard error; questions are answered No and
 // nothing is shown.
-class BatchUserInterface : public UserInterface {
+class BatchUserInterface : public QuietUserInterface {
 public:
     void ShowMessage(const QString& text, const QString&) override { Failure(text); }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ShowStatistics(const TimelineDatabase&) override {}
-    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
-    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
-    bool ChoosePrinter() override { return false; }
-    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
-    bool OpenTextFile(const QString&) override { return false; }
 };
 
 int RunCheck(const BatchRequest& request) {

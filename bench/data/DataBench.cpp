@@ -16,23 +16,16 @@
 #include "Generate.h"
 #include "core/DataFile.h"
 #include "core/LinePrinter.h"
-#include "core/UserInterface.h"
+#include "core/QuietUserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/DateRangeText.h"
 
 namespace {
 
-class SilentUserInterface : public UserInterface {
+// The last message shown, for a benchmark that has to give up.
+class SilentUserInterface : public QuietUserInterface {
 public:
-    void ShowMessage(const QString& text, const QString&) override { Failed = text; }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ShowStatistics(const TimelineDatabase&) override {}
-    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
-    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
-    bool ChoosePrinter() override { return false; }
-    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
-    bool OpenTextFile(const QString&) override { return false; }
-    QString Failed;
+    QString Failed() const { return Messages.isEmpty() ? QString() : Messages.constLast(); }
 };
 
 struct DataSet {
@@ -54,7 +47,7 @@ const DataSet& Data(int records) {
         if (!SaveDataFile(GenerateDataSet(records, records), set.Path, ui,
                           {.ShowSavingMessage = false}) ||
             !LoadDataFile(set.Loaded, set.Path, ui)) {
-            qFatal("cannot prepare %s: %s", qPrintable(set.Path), qPrintable(ui.Failed));
+            qFatal("cannot prepare %s: %s", qPrintable(set.Path), qPrintable(ui.Failed()));
         }
         QFile file(set.Path);
         file.open(QIODevice::ReadOnly);
@@ -81,7 +74,7 @@ void BM_Load(benchmark::State& state) {
     for (auto _ : state) {
         auto db = std::make_unique<TimelineDatabase>();
         if (!LoadDataFile(*db, set.Path, ui)) {
-            state.SkipWithError(qPrintable(ui.Failed));
+            state.SkipWithError(qPrintable(ui.Failed()));
             break;
         }
         state.PauseTiming();
@@ -100,7 +93,7 @@ void BM_LoadReplacing(benchmark::State& state) {
     LoadDataFile(db, set.Path, ui);
     for (auto _ : state) {
         if (!LoadDataFile(db, set.Path, ui)) {
-            state.SkipWithError(qPrintable(ui.Failed));
+            state.SkipWithError(qPrintable(ui.Failed()));
             break;
         }
         benchmark::DoNotOptimize(db.People.data());
@@ -139,7 +132,7 @@ void BM_Save(benchmark::State& state) {
     SilentUserInterface ui;
     for (auto _ : state) {
         if (!SaveDataFile(set.Loaded, path, ui, {.ShowSavingMessage = false})) {
-            state.SkipWithError(qPrintable(ui.Failed));
+            state.SkipWithError(qPrintable(ui.Failed()));
             break;
         }
     }

@@ -7,23 +7,16 @@
 #include "Generate.h"
 #include "core/DataFile.h"
 #include "core/LinePrinter.h"
-#include "core/UserInterface.h"
+#include "core/QuietUserInterface.h"
 
 namespace {
 
 // Saving reports its errors here; nothing is asked.
-class ErrorsToStandardError : public UserInterface {
+class ErrorsToStandardError : public QuietUserInterface {
 public:
     void ShowMessage(const QString& text, const QString&) override {
         QTextStream(stderr) << "tessaline-generate: " << text << "\n";
     }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ShowStatistics(const TimelineDatabase&) override {}
-    std::optional<QString> ChooseFileToOpen(const QString&) override { return std::nullopt; }
-    std::optional<QString> ChooseFileToSave(const QString&) override { return std::nullopt; }
-    bool ChoosePrinter() override { return false; }
-    std::unique_ptr<LinePrinter> OpenLinePrinter() override { return nullptr; }
-    bool OpenTextFile(const QString&) override { return false; }
 };
 
 int Usage() {
