@@ -7,8 +7,8 @@
 
 #include "BatchCommands.h"
 #include "core/LinePrinter.h"
-#include "core/TimelineDatabase.h"
 #include "core/QuietUserInterface.h"
+#include "core/TimelineDatabase.h"
 #include "timeline/DateRange.h"
 #include "timeline/TimelineText.h"
 #include "ui/common/QtLinePrinter.h"

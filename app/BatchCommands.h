@@ -9,11 +9,11 @@ class TimelineDatabase;
 
 // What the command line asked for in batch mode.
 struct BatchRequest {
-    QString Command;         // check, stats, timeline, save-as, chart, report, list
-    QString Kind;            // people/events, or the list name
-    QString File;            // the data file
-    QString Output;          // --save-as OUT
-    QString Pdf;             // --pdf OUT
+    QString Command;               // check, stats, timeline, save-as, chart, report, list
+    QString Kind;                  // people/events, or the list name
+    QString File;                  // the data file
+    QString Output;                // --save-as OUT
+    QString Pdf;                   // --pdf OUT
     std::optional<QString> Years;  // --years N
     std::optional<QString> From;   // --from YEAR
     std::optional<QString> To;     // --to YEAR

@@ -6,19 +6,27 @@ namespace {
 
 QLatin1StringView StartMarker(int qualifier) {
     switch (qualifier) {
-        case 0: return QLatin1StringView(" [");
-        case 1: return QLatin1StringView(" ?");
-        case 2: return QLatin1StringView(" R");
-        default: return QLatin1StringView("");
+        case 0:
+            return QLatin1StringView(" [");
+        case 1:
+            return QLatin1StringView(" ?");
+        case 2:
+            return QLatin1StringView(" R");
+        default:
+            return QLatin1StringView("");
     }
 }
 
 QLatin1StringView EndMarker(int qualifier) {
     switch (qualifier) {
-        case 0: return QLatin1StringView("] ");
-        case 1: return QLatin1StringView("? ");
-        case 2: return QLatin1StringView("R ");
-        default: return QLatin1StringView("");
+        case 0:
+            return QLatin1StringView("] ");
+        case 1:
+            return QLatin1StringView("? ");
+        case 2:
+            return QLatin1StringView("R ");
+        default:
+            return QLatin1StringView("");
     }
 }
 

@@ -16,9 +16,8 @@ QString CountText(int selected, int total, const char* what) {
 }  // namespace
 
 QStringList StatisticsTexts(const TimelineDatabase& db) {
-    return {db.CurrentFileName,
-            CountText(db.SelectedPeopleCount, db.PeopleCount(), "people"),
+    return {db.CurrentFileName, CountText(db.SelectedPeopleCount, db.PeopleCount(), "people"),
             CountText(db.SelectedEventCount, db.EventCount(), "events"),
-            QStringLiteral("Current date range ") + SignForm(db.RangeStart) + QStringLiteral(" to ") +
-                SignForm(db.RangeEnd)};
+            QStringLiteral("Current date range ") + SignForm(db.RangeStart) +
+                QStringLiteral(" to ") + SignForm(db.RangeEnd)};
 }

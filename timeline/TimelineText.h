@@ -14,9 +14,9 @@ enum class TimelineKind { People, Events };
 inline constexpr qsizetype TimelineTextSafetyLimit = 64 * 1024 * 1024;
 
 struct TimelineText {
-    QString Text;       // one line per shown record, CR LF between lines, none at the end
-    int Shown = 0;      // records that made it into the text
-    int Selected = 0;   // selected records in all
+    QString Text;      // one line per shown record, CR LF between lines, none at the end
+    int Shown = 0;     // records that made it into the text
+    int Selected = 0;  // selected records in all
 };
 
 // The text of a timeline view: one DateRangeText line per selected record, in

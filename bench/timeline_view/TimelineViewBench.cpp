@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "core/LinePrinter.h"
-#include "core/TimelineDatabase.h"
 #include "core/QuietUserInterface.h"
+#include "core/TimelineDatabase.h"
 #include "timeline/DateRange.h"
 #include "ui/timeline/TimelineView.h"
 

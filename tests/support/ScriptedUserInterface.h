@@ -68,10 +68,10 @@ public:
         return out;
     }
 
-    std::deque<bool> Answers;                        // Yes = true
-    std::deque<std::optional<QString>> OpenFiles;    // nullopt = cancel
+    std::deque<bool> Answers;                      // Yes = true
+    std::deque<std::optional<QString>> OpenFiles;  // nullopt = cancel
     std::deque<std::optional<QString>> SaveFiles;
-    std::deque<bool> PrinterAnswers;                 // printer dialog accepted?
+    std::deque<bool> PrinterAnswers;  // printer dialog accepted?
     std::vector<Shown> Log;
     // The statistics texts each time the statistics window was shown.
     std::vector<QStringList> Statistics;

@@ -59,7 +59,8 @@ bool QtLinePrinter::PrintLine(const QString& line) {
     if (!Begin()) {
         return false;
     }
-    const double pageHeight = m_printer.pageLayout().paintRectPixels(m_printer.resolution()).height();
+    const double pageHeight =
+        m_printer.pageLayout().paintRectPixels(m_printer.resolution()).height();
     if (m_pagePrinted && m_y + m_lineHeight > pageHeight) {
         if (!m_printer.newPage()) {
             m_error = QStringLiteral("The printer could not start a new page");

@@ -39,4 +39,3 @@ inline TimelineDatabase SmallDataSet() {
     ComputeDateRange(db);  // 1790 .. 1880
     return db;
 }
-
