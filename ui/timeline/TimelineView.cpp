@@ -247,10 +247,11 @@ void TimelineView::Build() {
     ApplyResizeRule();
     // One replacement of the whole text, with painting held back meanwhile.
     m_text->setUpdatesEnabled(false);
-    const TimelineText built = BuildTimelineText(m_db, m_traits.Kind, m_limit);
-    QString shown = built.Text;
-    shown.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    m_text->setPlainText(shown);
+    TimelineText built = BuildTimelineText(m_db, m_traits.Kind, m_limit);
+    // The text area keeps lines apart with plain line feeds; converting in place
+    // spares a second copy of a text that may run to millions of characters.
+    built.Text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    m_text->setPlainText(built.Text);
     m_text->moveCursor(QTextCursor::Start);
     m_shown = built.Shown;
     m_selected = built.Selected;
