@@ -588,26 +588,6 @@ std::optional<DataFileError> Parser::Run(TimelineDatabase& db) {
     return std::nullopt;
 }
 
-// Folds every CR, LF or CR LF of a field into one blank.
-QString OneLine(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1Char(' ');
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-                ++i;
-            }
-        } else if (c == QLatin1Char('\n')) {
-            out += QLatin1Char(' ');
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The character at position i, a surrogate pair taken whole.
 QString CharacterAt(const QString& text, qsizetype i) {
     const bool pair =
@@ -663,7 +643,7 @@ bool CopyPlainText(const char16_t* __restrict in, qsizetype n, char* __restrict 
 // The message for a field the file cannot hold, or nothing when it can.
 template <typename Who>
 std::optional<QString> Unencodable(const QString& text, const Who& who, const char* field) {
-    const QString line = OneLine(text);
+    const QString line = FoldLineBreaks(text);
     QByteArray scratch(line.size(), Qt::Uninitialized);
     const qsizetype bad = EncodeCp1252(line, scratch.data());
     if (bad < 0) {
@@ -683,7 +663,7 @@ auto RecordName(const char* kind, qsizetype index, const QString& name) {
         return QStringLiteral("%1 %2 (\"%3\")")
             .arg(QLatin1StringView(kind))
             .arg(index + 1)
-            .arg(OneLine(name));
+            .arg(FoldLineBreaks(name));
     };
 }
 auto EntryName(size_t list, size_t entry) {
@@ -742,7 +722,7 @@ public:
         if (CopyPlainText(QStringView(text).utf16(), n, m_p)) {
             m_p += n;
         } else {
-            const QString line = OneLine(text);  // no longer than text
+            const QString line = FoldLineBreaks(text);  // no longer than text
             if (EncodeCp1252(line, m_p) >= 0) {
                 m_error = Unencodable(text, who, field).value_or(QString());
                 return false;

@@ -33,6 +33,9 @@ QString PadRight(const QString& text, int width);
 // the left, or cut to its LAST width characters.
 QString PadLeft(const QString& text, int width);
 
+// The text on one line: every CR, LF or CR LF folded into one blank.
+QString FoldLineBreaks(const QString& text);
+
 // The value limited to low .. high. The lower bound is tested first, so when
 // low is above high the result is high. A fraction stays.
 double Clamp(double value, double low, double high);

@@ -2,6 +2,8 @@
 
 #include "core/TextColumns.h"
 
+#include <algorithm>
+
 double DateTextValue(QStringView text) {
     // TextToNumber also reads &H and &O numbers; a year is decimal only.
     for (QChar c : text) {
@@ -21,28 +23,13 @@ int StoredYear(QStringView text) {
 }
 
 QString Date1RuleText(QStringView date1) {
-    double value = DateTextValue(date1);
-    if (value < LowestYear) {
-        value = LowestYear;
-    }
-    if (value > HighestYear) {
-        value = HighestYear;
-    }
-    return NumberText(value);
+    return NumberText(Clamp(DateTextValue(date1), LowestYear, HighestYear));
 }
 
 QString PersonDate2RuleText(QStringView date2, QStringView date1) {
-    double value = DateTextValue(date2);
-    if (value < DateTextValue(date1)) {
-        value = DateTextValue(date1);
-    }
-    if (value < LowestYear) {
-        value = LowestYear;
-    }
-    if (value > HighestYear) {
-        value = HighestYear;
-    }
-    return NumberText(value);
+    // Not below Date 1, then within the years the editors allow.
+    const double value = std::max(DateTextValue(date2), DateTextValue(date1));
+    return NumberText(Clamp(value, LowestYear, HighestYear));
 }
 
 QString EventDate2RuleText(QStringView date2, QStringView date1) {
@@ -73,16 +60,8 @@ DescriptionParts SplitDescription(const QString& text) {
     if (first == text.size()) {
         return {text, QStringLiteral(" ")};
     }
-    DescriptionParts parts{text.left(first), {}};
-    for (qsizetype i = first + BreakLength(text, first); i < text.size();) {
-        if (IsBreak(text[i])) {
-            parts.Rest += QLatin1Char(' ');
-            i += BreakLength(text, i);
-        } else {
-            parts.Rest += text[i++];
-        }
-    }
-    return parts;
+    // The rest goes on one line of the data file: further breaks become blanks.
+    return {text.left(first), FoldLineBreaks(text.mid(first + BreakLength(text, first)))};
 }
 
 QString JoinDescription(const QString& first, const QString& rest, const QString& lineBreak) {
