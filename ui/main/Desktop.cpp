@@ -8,6 +8,7 @@
 
 #include "Main.h"
 #include "QtUserInterface.h"
+#include "core/ProgramFiles.h"
 #include "core/TimelineDatabase.h"
 
 int RunDesktop(int& argc, char** argv) {
@@ -26,7 +27,7 @@ int RunDesktop(int& argc, char** argv) {
         file = QDir::cleanPath(QDir(startFolder).absoluteFilePath(arguments.at(1)));
     }
 
-    const QIcon icon(QDir(programFolder).filePath(QStringLiteral("icon.png")));
+    const QIcon icon(QDir(ProgramDataFolder(programFolder)).filePath(QStringLiteral("icon.png")));
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }

@@ -4,14 +4,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
+#include <QSettings>
 #include <QTextStream>
+#include <QTimer>
+#include <QUrl>
 
 #include "core/DataFile.h"
+#include "core/NewDataSet.h"
+#include "core/ProgramFiles.h"
+#include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
@@ -54,6 +64,20 @@ void Warn(const QString& message) {
     QTextStream(stderr) << "tessaline: warning: " << message << "\n";
 }
 
+// The first local data file among dropped things, or empty.
+QString DroppedDataFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        const QFileInfo file(url.toLocalFile());
+        if (url.isLocalFile() && file.suffix().compare(u"vd1", Qt::CaseInsensitive) == 0) {
+            return file.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder, QWidget* parent)
@@ -62,6 +86,7 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
       m_ui(ui),
       m_picturePrinter(dynamic_cast<PicturePrinter*>(&ui)),
       m_programFolder(QDir(programFolder).absolutePath()),
+      m_dataFolder(ProgramDataFolder(m_programFolder)),
       m_settingsPath(SettingsFilePath(m_programFolder)) {
     if (!m_picturePrinter) {
         m_noPicturePrinter = std::make_unique<NoPicturePrinter>();
@@ -69,7 +94,7 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     }
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Tessaline"));
-    const QIcon icon(QDir(m_programFolder).filePath(QStringLiteral("icon.png")));
+    const QIcon icon(QDir(m_dataFolder).filePath(QStringLiteral("icon.png")));
     if (!icon.isNull()) {
         setWindowIcon(icon);
     }
@@ -85,6 +110,8 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     m_views = new TimelineViews(m_db, m_ui, this);
     BuildMenus();
     StartUp();
+    RebuildRecentFiles();
+    setAcceptDrops(true);
 
     const QRect outer = TwipsToPixels(kLeft, kTop, kWidth - kFrameWidth, kHeight - kFrameHeight);
     move(outer.topLeft());
@@ -95,7 +122,7 @@ Main::~Main() = default;
 
 void Main::StartUp() {
     // A missing or unreadable picture leaves the window plain.
-    const QPixmap title(QDir(m_programFolder).filePath(QStringLiteral("title.bmp")));
+    const QPixmap title(QDir(m_dataFolder).filePath(QStringLiteral("title.bmp")));
     if (!title.isNull()) {
         m_image->setPixmap(title);
     }
@@ -135,10 +162,18 @@ void Main::BuildMenus() {
     };
 
     QMenu* files = submenu(bar->addMenu(QStringLiteral("Files")), "mnufile");
+    m_files = files;
+    connect(AddItem(files, "mnunew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { NewDataSet(); });
     connect(AddItem(files, "mnuopen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { OpenDataFile(); });
     connect(AddItem(files, "mnusave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { SaveWithPrompt(); });
+    connect(AddItem(files, "mnusaveas", QStringLiteral("Save As\u2026"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+            &QAction::triggered, this, [this] { SaveAs(); });
+    files->addSeparator();
+    m_recentEnd = files->addSeparator();
     connect(AddItem(files, "mnuabout", QStringLiteral("About")), &QAction::triggered, this,
             [this] { ShowAbout(); });
     connect(AddItem(files, "mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
@@ -177,13 +212,15 @@ void Main::BuildMenus() {
             [this] { OpenHelp(); });
 
     // Until a data file is open there is nothing to save, edit, show or report.
-    for (const char* name : {"mnusave", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+    for (const char* name :
+         {"mnusave", "mnusaveas", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
         Item(name)->setEnabled(false);
     }
 }
 
 void Main::EnableDataCommands() {
-    for (const char* name : {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnudisplay"}) {
+    for (const char* name :
+         {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnusaveas", "mnudisplay"}) {
         Item(name)->setEnabled(true);
     }
 }
@@ -213,6 +250,10 @@ Main::SaveResult Main::SaveWithPrompt() {
         m_db.DataChanged = false;
         return SaveResult::Declined;
     }
+    return SaveAs();
+}
+
+Main::SaveResult Main::SaveAs() {
     const std::optional<QString> chosen = m_ui.ChooseFileToSave(m_db.CurrentFileName);
     if (!chosen) {
         return SaveResult::Cancelled;
@@ -223,17 +264,34 @@ Main::SaveResult Main::SaveWithPrompt() {
         return SaveResult::Failed;
     }
     m_db.DataChanged = false;
+    RememberFile(m_db.CurrentFileName);
     return SaveResult::Saved;
+}
+
+bool Main::SettleChanges() {
+    if (m_db.DataChanged) {
+        const SaveResult saved = SaveWithPrompt();
+        // Going on now would throw away changes the user wanted kept.
+        if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Main::NewDataSet() {
+    if (!SettleChanges()) {
+        return;
+    }
+    m_views->CloseBoth();
+    StartNewDataSet(m_db);
+    EnableDataCommands();
 }
 
 void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
     if (m_db.DataLoaded) {
-        if (m_db.DataChanged) {
-            const SaveResult saved = SaveWithPrompt();
-            // Loading now would throw away changes the user wanted kept.
-            if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
-                return;
-            }
+        if (!SettleChanges()) {
+            return;
         }
         m_views->CloseBoth();
     }
@@ -245,10 +303,70 @@ void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
     // fails leaves the old data in memory, which keeps the name it came from.
     const QString previous = m_db.CurrentFileName;
     m_db.CurrentFileName = *chosen;
-    if (!LoadDataFile(m_db, m_db.CurrentFileName, m_ui)) {
+    if (LoadDataFile(m_db, m_db.CurrentFileName, m_ui)) {
+        RememberFile(m_db.CurrentFileName);
+    } else {
         m_db.CurrentFileName = previous;
     }
     EnableDataCommands();
+}
+
+void Main::OpenRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        const auto store = OpenRecentFilesStore();
+        RemoveRecentFile(*store, path);
+        RebuildRecentFiles();
+        m_ui.ShowMessage(QStringLiteral("%1 no longer exists. It has been taken off the list of "
+                                        "recent files.")
+                             .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    OpenNamedFile(path);
+}
+
+QStringList Main::RecentFiles() const {
+    const auto store = OpenRecentFilesStore();
+    return RecentFileList(*store);
+}
+
+void Main::RememberFile(const QString& path) {
+    const auto store = OpenRecentFilesStore();
+    AddRecentFile(*store, path);
+    RebuildRecentFiles();
+}
+
+void Main::RebuildRecentFiles() {
+    qDeleteAll(m_recentItems);
+    m_recentItems.clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // A file name is shown as it is: an ampersand in it is no mnemonic.
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', QStringLiteral("&&"));
+        auto* item = new QAction(QString::number(i + 1) + u' ' + shown, m_files);
+        item->setObjectName(QStringLiteral("mnurecent%1").arg(i + 1));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        m_files->insertAction(m_recentEnd, item);
+        m_recentItems.append(item);
+    }
+}
+
+void Main::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedDataFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Main::dropEvent(QDropEvent* event) {
+    const QString path = DroppedDataFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Questions and dialogs wait until the drag has ended.
+    QTimer::singleShot(0, this, [this, path] { OpenNamedFile(path); });
 }
 
 void Main::OpenDataFile() {
@@ -265,13 +383,7 @@ bool Main::Shutdown() {
     if (const auto problem = WriteSettings(m_db, m_settingsPath)) {
         Warn(*problem);
     }
-    if (m_db.DataChanged) {
-        const SaveResult saved = SaveWithPrompt();
-        if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
-            return false;
-        }
-    }
-    return true;
+    return SettleChanges();
 }
 
 void Main::ExitProgram() {
@@ -311,11 +423,11 @@ void Main::ShowCategoryListOf(int listKind) {
 }
 
 void Main::ShowAbout() {
-    about window(m_ui, m_programFolder, this);
+    about window(m_ui, m_dataFolder, this);
     window.exec();
 }
 
 void Main::OpenHelp() {
     // Nothing to report when the guide or the editor is missing.
-    m_ui.OpenTextFile(QDir(m_programFolder).filePath(QStringLiteral("tsl1help.TXT")));
+    m_ui.OpenTextFile(QDir(m_dataFolder).filePath(QStringLiteral("tsl1help.TXT")));
 }

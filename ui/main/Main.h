@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,7 +41,15 @@ public:
     void OpenDataFile();
     // The same flow for a file named on the command line instead of the dialog.
     void OpenNamedFile(const QString& path);
+    // The New command: offers to save changes as Open does, closes the timeline
+    // views and starts an empty data set with no file name.
+    void NewDataSet();
     SaveResult SaveWithPrompt();
+    // The Save As command: asks for a name and saves there, without the question.
+    SaveResult SaveAs();
+    // Opens one of the recent files; one that is gone is taken off the list.
+    void OpenRecentFile(const QString& path);
+    QStringList RecentFiles() const;
     // Closes the timeline views, writes the settings and offers to save. Returns
     // false when the program must stay open because the changes were not saved
     // (Save As cancelled or the save failed).
@@ -56,11 +65,15 @@ public:
     void EnableDataCommands();
 
     QString ProgramFolder() const { return m_programFolder; }
+    // Where the pictures, help and catalog were found (see ProgramDataFolder).
+    QString DataFolder() const { return m_dataFolder; }
     QString SettingsPath() const { return m_settingsPath; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void StartUp();
@@ -69,6 +82,11 @@ private:
                      const QKeySequence& shortcut = {});
     QAction* Item(const char* name) const;
     void RunOpen(const std::function<std::optional<QString>()>& chooseFile);
+    // Runs the save question before the data set is replaced; false when the
+    // replacing must not go on.
+    bool SettleChanges();
+    void RememberFile(const QString& path);
+    void RebuildRecentFiles();
     void EndProgram();
     void ShowCategoryListOf(int listKind);
     void ShowAbout();
@@ -79,8 +97,12 @@ private:
     PicturePrinter* m_picturePrinter;
     std::unique_ptr<PicturePrinter> m_noPicturePrinter;
     QString m_programFolder;
+    QString m_dataFolder;
     QString m_settingsPath;
     QLabel* m_image = nullptr;
     TimelineViews* m_views = nullptr;
+    QMenu* m_files = nullptr;
+    QAction* m_recentEnd = nullptr;  // the separator after the recent files
+    QList<QAction*> m_recentItems;
     bool m_ending = false;
 };

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,9 @@ protected:
     void SetUp() override {
         m_cwd = QDir::currentPath();
         ASSERT_TRUE(m_dir.isValid());
+        // The recent files list stays in the test's own folder.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_dir.filePath(QStringLiteral("config")));
         GoodFile = Path(QStringLiteral("good.vd1"));
         OtherFile = Path(QStringLiteral("other.vd1"));
         DamagedFile = Path(QStringLiteral("damaged.vd1"));
@@ -88,6 +95,7 @@ protected:
         ui.OpenFiles.clear();
         ui.SaveFiles.clear();
         ui.SettingsWrittenAtQuestion.clear();
+        window.reset();
         window = std::make_unique<Main>(db, ui, m_dir.path());
         ui.SettingsPath = window->SettingsPath();
         return *window;
@@ -107,7 +115,8 @@ protected:
     }
     bool DataCommandsEnabled() const {
         bool all = true;
-        for (const char* name : {"mnusave", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+        for (const char* name :
+             {"mnusave", "mnusaveas", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
             all = all && Item(name)->isEnabled();
         }
         return all;
@@ -147,7 +156,7 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(Names(w.menuBar()->actions()), QStringList({"mnufile", "mnupeople", "mnuevents",
                                                           "mnudisplay", "mnureports", "mnuHelp"}));
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
-              QStringList({"mnuopen", "mnusave", "mnuabout", "mnuExit"}));
+              QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnuabout", "mnuExit"}));
     EXPECT_EQ(Names(Item("mnureports")->menu()->actions()),
               QStringList({"mnuRptPeople", "mnuRptGroupings", "mnuSetup"}));
     EXPECT_EQ(Names(Item("mnuRptGroupings")->menu()->actions()),
@@ -160,8 +169,10 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         const char* shortcut;
     } items[] = {
         {"mnufile", "Files", true, ""},
+        {"mnunew", "New", true, "Ctrl+N"},
         {"mnuopen", "Open", true, "Ctrl+O"},
         {"mnusave", "Save", false, "Ctrl+S"},
+        {"mnusaveas", "Save As\u2026", false, "Ctrl+Shift+S"},
         {"mnuabout", "About", true, ""},
         {"mnuExit", "Exit", true, "Ctrl+X"},
         {"mnupeople", "People", false, ""},
@@ -181,7 +192,7 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         SCOPED_TRACE(item.name);
         QAction* action = Item(item.name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->isEnabled(), item.enabled);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
     }
@@ -505,6 +516,204 @@ TEST_F(MainWindowTest, NamedFileOpensThroughTheSameFlow) {
     EXPECT_EQ(ui.Statistics.size(), 1U);
     EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
     EXPECT_TRUE(DataCommandsEnabled());
+}
+
+bool ViewsOpen(const Main& w) {
+    for (const char* name : {"Ptime", "Etime"}) {
+        const auto* view = w.findChild<QWidget*>(QString::fromLatin1(name));
+        if (!view || !view->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(MainWindowTest, NewStartsAnEmptySetOnceTheChangesAreSavedOrGivenUp) {
+    const struct {
+        const char* name;
+        bool loaded;
+        bool changed;
+        bool yes;
+        std::optional<QString> saveAs;
+        bool starts;
+    } cases[] = {
+        {"nothing open", false, false, false, std::nullopt, true},
+        {"no changes", true, false, false, std::nullopt, true},
+        {"changes, no", true, true, false, std::nullopt, true},
+        {"changes, saved", true, true, true, Path(QStringLiteral("saved.vd1")), true},
+        {"changes, dialog cancelled", true, true, true, std::nullopt, false},
+        {"changes, save failed", true, true, true, Path(QStringLiteral("missing/x.vd1")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = TimelineDatabase();
+        if (c.loaded) {
+            StartLoaded();
+            Item("mnudisplay")->trigger();
+            ASSERT_TRUE(ViewsOpen(*window));
+        } else {
+            Start();
+        }
+        db.PeopleViewGeometry = {-100, 200, 3000, 4000};
+        db.DataChanged = c.changed;
+        ui.Answers.push_back(c.yes);
+        ui.SaveFiles.push_back(c.saveAs);
+        Item("mnunew")->trigger();
+
+        EXPECT_EQ(ui.Questions().size(), c.changed ? 1 : 0);
+        EXPECT_TRUE(ui.Statistics.empty());
+        if (c.starts) {
+            EXPECT_EQ(db.PeopleCount(), 0);
+            EXPECT_EQ(db.EventCount(), 0);
+            EXPECT_TRUE(db.CurrentFileName.isEmpty());
+            EXPECT_FALSE(db.DataChanged);
+            EXPECT_TRUE(db.DataLoaded);
+            for (const CategoryList* list :
+                 {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
+                EXPECT_EQ(list->Names, CategoryList().Names);
+                EXPECT_EQ(list->Count, 20);
+                EXPECT_FALSE(list->Included[0]);
+                EXPECT_TRUE(list->Included[1] && list->Included[20]);
+            }
+            EXPECT_EQ(db.PeopleViewGeometry, (WindowGeometry{-100, 200, 3000, 4000}));
+            EXPECT_TRUE(DataCommandsEnabled());
+            EXPECT_FALSE(ViewsOpen(*window));
+        } else {
+            // Nothing was lost: the old data set and its open views stay.
+            EXPECT_EQ(db.PeopleCount(), 2);
+            EXPECT_EQ(db.CurrentFileName, c.saveAs.value_or(GoodFile));
+            EXPECT_TRUE(db.DataChanged);
+            EXPECT_TRUE(ViewsOpen(*window));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
+    Start();
+    Item("mnunew")->trigger();
+    PersonRecord p;
+    p.Name = QStringLiteral("Ada");
+    p.Year1 = 1815;
+    p.Year2 = 1852;
+    p.Faction = 1;
+    p.Occupation = 1;
+    db.People.push_back(p);
+    db.Factions.Names[1] = QStringLiteral("Scholars");
+    db.DataChanged = true;
+
+    const QString first = Path(QStringLiteral("first.vd1"));
+    ui.Answers = {true};
+    ui.SaveFiles = {first};
+    Item("mnusave")->trigger();
+    EXPECT_EQ(ui.Sequence(), QStringList({"question: Save changes to file?", "save: ",
+                                          "message: Saving " + QDir::toNativeSeparators(first) +
+                                              " 1 people, 0 events"}));
+    EXPECT_EQ(db.CurrentFileName, first);
+    EXPECT_FALSE(db.DataChanged);
+    TimelineDatabase back;
+    ASSERT_FALSE(ParseDataFile(ReadBytes(first), back).has_value());
+    EXPECT_EQ(back.People.at(0).Name, QStringLiteral("Ada"));
+    EXPECT_EQ(back.Factions.Names[1], QStringLiteral("Scholars"));
+
+    // Save As: no question, the dialog proposes the current name.
+    const QString second = Path(QStringLiteral("second.vd1"));
+    ui.Log.clear();
+    ui.SaveFiles = {std::nullopt, second};
+    db.DataChanged = true;
+    EXPECT_EQ(window->SaveAs(), Main::SaveResult::Cancelled);
+    EXPECT_TRUE(db.DataChanged);
+    EXPECT_EQ(db.CurrentFileName, first);
+    Item("mnusaveas")->trigger();
+    EXPECT_EQ(ui.Sequence(), QStringList({"save: " + first, "save: " + first,
+                                          "message: Saving " + QDir::toNativeSeparators(second) +
+                                              " 1 people, 0 events"}));
+    EXPECT_EQ(db.CurrentFileName, second);
+    EXPECT_FALSE(db.DataChanged);
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    EXPECT_EQ(window->RecentFiles(), QStringList({second, first}));
+}
+
+QStringList RecentCaptions(const Main& w) {
+    QStringList out;
+    for (const QAction* a : w.findChild<QMenu*>(QStringLiteral("mnufile"))->actions()) {
+        if (a->objectName().startsWith(QStringLiteral("mnurecent"))) {
+            out.append(a->text());
+        }
+    }
+    return out;
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheEightNewestAndDropOnesThatAreGone) {
+    Start();
+    QStringList files;
+    for (int i = 0; i < 10; ++i) {
+        files.append(Path(QStringLiteral("file %1 & co.vd1").arg(i)));
+        ASSERT_TRUE(QFile::copy(GoodFile, files.last()));
+        window->OpenNamedFile(files.last());
+    }
+    window->OpenNamedFile(DamagedFile);  // a file that did not load is not remembered
+    window->OpenNamedFile(files.at(4));  // opened again: moves to the top, once
+
+    const QStringList expected{files[4], files[9], files[8], files[7],
+                               files[6], files[5], files[3], files[2]};
+    EXPECT_EQ(window->RecentFiles(), expected);
+    ASSERT_EQ(RecentCaptions(*window).size(), 8);
+    // Shown whole, with the ampersand as itself rather than as a mnemonic.
+    EXPECT_EQ(RecentCaptions(*window).first(),
+              "1 " + QDir::toNativeSeparators(files[4]).replace(u'&', QStringLiteral("&&")));
+
+    // The list outlives the window.
+    db = TimelineDatabase();
+    Start();
+    EXPECT_EQ(window->RecentFiles(), expected);
+
+    ASSERT_TRUE(QFile::remove(files[7]));
+    Item("mnurecent4")->trigger();
+    EXPECT_EQ(ui.Messages(), QStringList({QDir::toNativeSeparators(files[7]) +
+                                          " no longer exists. It has been taken off the list of "
+                                          "recent files."}));
+    EXPECT_FALSE(db.DataLoaded);
+    EXPECT_FALSE(window->RecentFiles().contains(files[7]));
+    EXPECT_EQ(RecentCaptions(*window).size(), 7);
+
+    Item("mnurecent2")->trigger();
+    EXPECT_EQ(db.CurrentFileName, files[9]);
+    EXPECT_EQ(window->RecentFiles().first(), files[9]);
+}
+
+void Drag(Main& w, const QList<QUrl>& urls, bool* accepted) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    *accepted = enter.isAccepted();
+    if (*accepted) {
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainWindowTest, ADroppedDataFileOpensAfterTheSaveQuestion) {
+    const QString upper = Path(QStringLiteral("OTHER.VD1"));
+    const QString text = Path(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QFile::copy(OtherFile, upper));
+    ASSERT_TRUE(WriteBytes(text, "notes"));
+    StartLoaded();
+    bool accepted = true;
+    Drag(*window, {QUrl::fromLocalFile(text)}, &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(db.CurrentFileName, GoodFile);
+
+    db.DataChanged = true;
+    ui.Answers = {false};
+    Drag(*window, {QUrl::fromLocalFile(text), QUrl::fromLocalFile(upper)}, &accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(ui.Sequence().first(), QStringLiteral("question: Save changes to file?"));
+    EXPECT_EQ(db.CurrentFileName, upper);
+    EXPECT_EQ(db.PeopleCount(), 3);
+    EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
 }
 
 }  // namespace

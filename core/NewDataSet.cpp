@@ -1,0 +1,24 @@
+#include "NewDataSet.h"
+
+#include "TimelineDatabase.h"
+#include "timeline/DateRange.h"
+
+void StartNewDataSet(TimelineDatabase& db) {
+    TimelineDatabase fresh;
+    fresh.PeopleViewGeometry = db.PeopleViewGeometry;
+    fresh.EventsViewGeometry = db.EventsViewGeometry;
+    fresh.LineBreak = db.LineBreak;
+    // As after loading a file: every entry may be chosen and selected.
+    for (CategoryList* list :
+         {&fresh.Factions, &fresh.Occupations, &fresh.Groups, &fresh.Nations}) {
+        list->Included.fill(true);
+        list->Included[0] = false;
+        list->Count = CategoryCapacity - 1;
+    }
+    // Nothing is filtered out of a set that has no file behind it yet.
+    fresh.FilterStart = MinFileNumber;
+    fresh.FilterEnd = MaxFileNumber;
+    fresh.DataLoaded = true;
+    ComputeDateRange(fresh);
+    db = std::move(fresh);
+}
