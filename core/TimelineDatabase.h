@@ -19,7 +19,10 @@ inline constexpr int CategoryCapacity = 21;
 inline constexpr int MinFileNumber = -32768;
 inline constexpr int MaxFileNumber = 32767;
 
-struct PersonRecord {
+// What people and events have in common: the name, the two years with how sure
+// each is, the description as the data file holds it (first line, and the rest
+// on one line) and the selected flag.
+struct TimelineRecord {
     QString Name;
     int Year1 = 0;
     int Year2 = 0;
@@ -27,25 +30,22 @@ struct PersonRecord {
     int Qualifier2 = Known;
     QString DescriptionFirst;
     QString DescriptionRest = QStringLiteral(" ");
+    bool Selected = false;
+
+    bool operator==(const TimelineRecord&) const = default;
+};
+
+struct PersonRecord : TimelineRecord {
     int Faction = 0;
     int Occupation = 0;
-    bool Selected = false;
 
     bool operator==(const PersonRecord&) const = default;
 };
 
-struct EventRecord {
-    QString Name;
-    int Year1 = 0;
-    int Year2 = 0;
-    int Qualifier1 = Known;
-    int Qualifier2 = Known;
-    QString DescriptionFirst;
-    QString DescriptionRest = QStringLiteral(" ");
+struct EventRecord : TimelineRecord {
     int Group = 0;
     int Nation1 = 0;
     int Nation2 = 0;
-    bool Selected = false;
 
     bool operator==(const EventRecord&) const = default;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TimelineDatabase.h"
+
+// Adding and storing records in the data set. The people and events arrays are
+// kept in ascending Date 1 order; these functions keep them so.
+
+// Appends a copy of the record, selected, and raises the selected count; its
+// index. The changed flags are left to the caller.
+int AppendPerson(TimelineDatabase& db, const PersonRecord& person);
+int AppendEvent(TimelineDatabase& db, const EventRecord& event);
+
+// Puts the record at index back into Date 1 order after its Date 1 changed: it
+// goes to the end, the later records moving down one place, then one backward
+// pass of swaps on greater takes it to its place, after every record of the
+// same year. Enough while all other records are in order. The current index is
+// not changed. An index outside the array does nothing.
+void MovePersonIntoOrder(TimelineDatabase& db, int index);
+void MoveEventIntoOrder(TimelineDatabase& db, int index);
+
+// Writes the fields of a record (all but the selected flag) over the record at
+// index, appending it when the index is not one of the array's. When its year
+// differs from loadedDate1 (the Date 1 it had when it was shown) it is moved
+// into Date 1 order. Sets DataChanged and PeopleChanged / EventsChanged.
+// True when the record was moved, so that lists showing the array in order are
+// to be refilled.
+bool StorePerson(TimelineDatabase& db, int index, const PersonRecord& person, int loadedDate1);
+bool StoreEvent(TimelineDatabase& db, int index, const EventRecord& event, int loadedDate1);
