@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ChartModel.h"
+#include "ChartPainter.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+// A wall chart on paper: the chart cut into pages, columns of years across and
+// bands of rows down, each page with its own axis, its years and the legend.
+struct WallChartOptions {
+    QPageSize::PageSizeId Paper = QPageSize::A4;
+    bool Landscape = false;
+    bool Packed = false;
+    std::optional<int> From;  // first year shown
+    std::optional<int> To;    // last year shown
+    bool FitWidth = false;    // the span across one page width
+    ColourBy Colours = ColourBy::First;
+    double PixelsPerYear = 2.0;  // when not fitted; pixels are 1/96 inch
+};
+
+struct WallChartPage {
+    int Column = 0;  // 0-based across
+    int Band = 0;    // 0-based down
+    double LeftYear = 0;
+    int FirstRow = 0;
+};
+
+struct WallChartPlan {
+    double PixelsPerYear = 2;
+    double FromYear = 0;  // left edge of the first column
+    double ToYear = 1;    // right edge of the chart
+    int Columns = 1;
+    int Bands = 1;
+    int RowsPerPage = 1;
+    QSizeF Page;  // printable area in pixels
+    double HeaderHeight = 0;
+    double LegendHeight = 0;
+    ChartLayout Layout;
+    // Pages that hold at least one bar or name, in reading order: down the
+    // bands of a column, then the next column. Empty tiles are left out.
+    std::vector<WallChartPage> Pages;
+
+    double ColumnYears() const { return Page.width() / PixelsPerYear; }
+    QRectF ChartArea() const;
+    // The page (index into Pages) showing the start of bar, or -1.
+    int PageOfBar(const ChartModel& model, int bar) const;
+};
+
+// page: the printable area in pixels of 1/96 inch.
+WallChartPlan PlanWallChart(const ChartModel& model, const WallChartOptions& options, QSizeF page);
+// The printable area of a paper in pixels, with the margins the chart uses.
+QSizeF PrintableArea(QPageSize::PageSizeId paper, bool landscape);
+
+// Called after each page; returning false stops the print.
+using PageProgress = std::function<bool(int done, int total)>;
+
+// Paints the planned pages on device, scaling from 1/96 inch to its resolution.
+// Returns false when the painter could not start on the device or the user stopped.
+bool PaintWallChart(QPagedPaintDevice& device, const ChartModel& model,
+                    const WallChartOptions& options, const WallChartPlan& plan,
+                    const PageProgress& progress = {});
+bool WriteWallChartPdf(const QString& path, const ChartModel& model,
+                       const WallChartOptions& options, QString* error,
+                       const PageProgress& progress = {});
+
+// One picture of the chart (SVG or PNG): either the whole chart or what a
+// window shows, with the legend below.
+struct ChartPicture {
+    ChartView View;
+    QSizeF ChartSize;  // axis and rows
+    double LegendHeight = 0;
+    QSizeF Size() const { return {ChartSize.width(), ChartSize.height() + LegendHeight}; }
+};
+ChartPicture WholeChartPicture(const ChartModel& model, const ChartLayout& layout,
+                               double pixelsPerYear, ColourBy colours,
+                               std::optional<int> from = std::nullopt,
+                               std::optional<int> to = std::nullopt);
+ChartPicture VisibleChartPicture(const ChartModel& model, const ChartView& view, QSizeF size);
+void PaintPicture(QPainter& painter, const ChartModel& model, const ChartLayout& layout,
+                  const ChartPicture& picture);
+
+bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayout& layout,
+                   const ChartPicture& picture, QString* error);
+// scale: device pixels per chart pixel (2 for 192 dpi).
+bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayout& layout,
+                   const ChartPicture& picture, double scale, QString* error);
+// The biggest side of a PNG, in pixels.
+inline constexpr int MaxImageSide = 32000;
+inline constexpr qint64 MaxImagePixels = 200'000'000;

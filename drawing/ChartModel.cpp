@@ -1,0 +1,247 @@
+#include "ChartModel.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <set>
+
+namespace {
+
+template <typename Record>
+void AddBars(ChartModel& model, const std::vector<Record>& records, std::optional<int> from,
+             std::optional<int> to) {
+    model.Bars.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        if (!r.Selected) {
+            continue;
+        }
+        ChartBar bar;
+        bar.Name = r.Name;
+        bar.Record = static_cast<int>(i);
+        bar.Year1 = r.Year1;
+        bar.Year2 = r.Year2;
+        bar.Qualifier1 = r.Qualifier1;
+        bar.Qualifier2 = r.Qualifier2;
+        if constexpr (std::is_same_v<Record, PersonRecord>) {
+            bar.Category1 = r.Faction;
+            bar.Category2 = r.Occupation;
+        } else {
+            bar.Category1 = r.Group;
+            bar.Category2 = r.Nation1;
+            bar.Category3 = r.Nation2;
+        }
+        if ((from && bar.Last() < *from) || (to && bar.First() > *to)) {
+            continue;
+        }
+        model.Bars.push_back(std::move(bar));
+    }
+}
+
+}  // namespace
+
+QFont ChartLabelFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::optional<int> from,
+                           std::optional<int> to) {
+    ChartModel model;
+    model.Kind = kind;
+    if (kind == ChartKind::People) {
+        AddBars(model, db.People, from, to);
+        model.Names1 = db.Factions.Names;
+        model.Names2 = db.Occupations.Names;
+    } else {
+        AddBars(model, db.Events, from, to);
+        model.Names1 = db.Groups.Names;
+        model.Names2 = db.Nations.Names;
+    }
+    model.SortedFirst.reserve(model.Bars.size());
+    model.SortedLast.reserve(model.Bars.size());
+    for (const ChartBar& bar : model.Bars) {
+        model.SortedFirst.push_back(bar.First());
+        model.SortedLast.push_back(bar.Last());
+    }
+    std::sort(model.SortedFirst.begin(), model.SortedFirst.end());
+    std::sort(model.SortedLast.begin(), model.SortedLast.end());
+    if (!model.Bars.empty()) {
+        model.FirstYear = model.SortedFirst.front();
+        model.EndYear = model.SortedLast.back() + 1;
+    }
+    model.LabelFont = ChartLabelFont();
+    model.LabelWidths.assign(model.Bars.size(), -1.0f);
+    return model;
+}
+
+double ChartModel::LabelWidth(int bar) const {
+    float& width = LabelWidths[static_cast<size_t>(bar)];
+    if (width < 0) {
+        // One metrics object per call is cheap next to shaping the text, and it
+        // keeps the model free of device state.
+        width = static_cast<float>(
+            QFontMetricsF(LabelFont).horizontalAdvance(Bars[static_cast<size_t>(bar)].Name));
+    }
+    return width;
+}
+
+int ChartModel::CountAt(int year) const {
+    const auto started = std::upper_bound(SortedFirst.begin(), SortedFirst.end(), year);
+    const auto ended = std::lower_bound(SortedLast.begin(), SortedLast.end(), year);
+    return static_cast<int>((started - SortedFirst.begin()) - (ended - SortedLast.begin()));
+}
+
+QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
+    const int index = Category(bar, by);
+    if (!CategoryList::InRange(index)) {
+        return {};
+    }
+    return by == ColourBy::First ? Names1[static_cast<size_t>(index)]
+                                 : Names2[static_cast<size_t>(index)];
+}
+
+QString ChartModel::Noun() const {
+    return Kind == ChartKind::People ? QStringLiteral("people") : QStringLiteral("events");
+}
+
+int ChartScale::WholeYearAtX(double x) const {
+    return static_cast<int>(std::floor(YearAtX(x)));
+}
+
+int ChartScale::RowAtY(double y) {
+    return static_cast<int>(std::floor(y / ChartRowHeight));
+}
+
+bool LabelInside(const ChartModel& model, int bar, double pixelsPerYear) {
+    const ChartBar& b = model.Bars[static_cast<size_t>(bar)];
+    const double width = (b.EndYear() - b.First()) * pixelsPerYear;
+    return model.LabelWidth(bar) + 2 * ChartLabelPad <= width;
+}
+
+double ExtentEnd(const ChartModel& model, int bar, double pixelsPerYear) {
+    const ChartBar& b = model.Bars[static_cast<size_t>(bar)];
+    if (b.Name.isEmpty() || LabelInside(model, bar, pixelsPerYear)) {
+        return b.EndYear();
+    }
+    return b.EndYear() + (ChartLabelGap + model.LabelWidth(bar)) / pixelsPerYear;
+}
+
+ChartLayout ChartLayout::Unpacked(const ChartModel& model) {
+    ChartLayout layout;
+    const int n = static_cast<int>(model.Bars.size());
+    layout.m_rowStart.resize(static_cast<size_t>(n) + 1);
+    layout.m_rowBars.resize(static_cast<size_t>(n));
+    layout.m_barRow.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        layout.m_rowStart[static_cast<size_t>(i) + 1] = i + 1;
+        layout.m_rowBars[static_cast<size_t>(i)] = i;
+        layout.m_barRow[static_cast<size_t>(i)] = i;
+    }
+    return layout;
+}
+
+ChartLayout ChartLayout::Packed(const ChartModel& model, double pixelsPerYear) {
+    ChartLayout layout;
+    layout.m_packed = true;
+    const size_t n = model.Bars.size();
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    // Stable: records starting together keep the order of the text view.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return model.Bars[static_cast<size_t>(a)].First() <
+               model.Bars[static_cast<size_t>(b)].First();
+    });
+    // Starts only grow, so a row that is free for one record stays free for
+    // every later one: busy rows wait in a queue by their end, free rows are
+    // handed out lowest first.
+    const double gap = ChartPackGap / pixelsPerYear;
+    using Busy = std::pair<double, int>;
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
+    std::set<int> free;
+    int rows = 0;
+    layout.m_barRow.resize(n);
+    for (int bar : order) {
+        const double start = model.Bars[static_cast<size_t>(bar)].First();
+        while (!busy.empty() && busy.top().first <= start) {
+            free.insert(busy.top().second);
+            busy.pop();
+        }
+        int row;
+        if (free.empty()) {
+            row = rows++;
+        } else {
+            row = *free.begin();
+            free.erase(free.begin());
+        }
+        layout.m_barRow[static_cast<size_t>(bar)] = row;
+        busy.emplace(ExtentEnd(model, bar, pixelsPerYear) + gap, row);
+    }
+    // Rows as contiguous runs, each in ascending start.
+    layout.m_rowStart.assign(static_cast<size_t>(rows) + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        ++layout.m_rowStart[static_cast<size_t>(layout.m_barRow[i]) + 1];
+    }
+    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+        layout.m_rowStart[r + 1] += layout.m_rowStart[r];
+    }
+    std::vector<int> fill(layout.m_rowStart.begin(), layout.m_rowStart.end() - 1);
+    layout.m_rowBars.resize(n);
+    for (int bar : order) {
+        const size_t row = static_cast<size_t>(layout.m_barRow[static_cast<size_t>(bar)]);
+        layout.m_rowBars[static_cast<size_t>(fill[row]++)] = bar;
+    }
+    return layout;
+}
+
+size_t ChartLayout::FirstEndingAfter(const ChartModel& model, double pixelsPerYear, int row,
+                                     double year) const {
+    const auto begin = m_rowBars.begin() + m_rowStart[static_cast<size_t>(row)];
+    const auto end = m_rowBars.begin() + m_rowStart[static_cast<size_t>(row) + 1];
+    // Bars of a row do not overlap, so their ends ascend with their starts.
+    const auto it = std::partition_point(
+        begin, end, [&](int bar) { return ExtentEnd(model, bar, pixelsPerYear) <= year; });
+    return static_cast<size_t>(it - m_rowBars.begin());
+}
+
+int ChartLayout::HitTest(const ChartModel& model, double pixelsPerYear, double year,
+                         int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return -1;
+    }
+    const size_t i = FirstEndingAfter(model, pixelsPerYear, row, year);
+    if (i < static_cast<size_t>(m_rowStart[static_cast<size_t>(row) + 1])) {
+        const int bar = m_rowBars[i];
+        if (model.Bars[static_cast<size_t>(bar)].First() <= year) {
+            return bar;
+        }
+    }
+    return -1;
+}
+
+int AxisStep(double pixelsPerYear, double minSpacing) {
+    int step = 1;
+    for (;;) {
+        for (int factor : {1, 5}) {
+            const double candidate = static_cast<double>(step) * factor;
+            if (candidate * pixelsPerYear >= minSpacing || candidate >= 1e8) {
+                return static_cast<int>(candidate);
+            }
+        }
+        step *= 10;
+    }
+}
+
+int FirstTick(double year, int step) {
+    return static_cast<int>(std::ceil(year / step)) * step;
+}
+
+QString AxisYearText(int year) {
+    return QString::number(year);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/TimelineDatabase.h"
+
+// The drawn chart: one bar per selected record on a year axis. Everything here
+// is plain data and arithmetic so that the window, the printer, the PDF, SVG and
+// PNG files and the batch command share one layout.
+
+enum class ChartKind { People, Events };
+
+// Which list colours the bars: faction or occupation for people, group or the
+// first nation for events.
+enum class ColourBy { First, Second };
+
+struct ChartBar {
+    QString Name;
+    int Record = 0;  // index into People or Events
+    int Year1 = 0;
+    int Year2 = 0;
+    int Qualifier1 = Known;
+    int Qualifier2 = Known;
+    int Category1 = 0;  // faction / group
+    int Category2 = 0;  // occupation / first nation
+    int Category3 = 0;  // events: second nation
+
+    // A record whose Date 2 is below its Date 1 is drawn over the years between
+    // them, marked as odd.
+    bool Odd() const { return Year2 < Year1; }
+    int First() const { return Odd() ? Year2 : Year1; }
+    int Last() const { return Odd() ? Year1 : Year2; }
+    // The bar covers whole years: from the start of First to the end of Last.
+    int EndYear() const { return Last() + 1; }
+};
+
+struct ChartModel {
+    ChartKind Kind = ChartKind::People;
+    std::vector<ChartBar> Bars;  // selected records in array order, as the text view lists them
+    std::array<QString, CategoryCapacity> Names1{};  // factions / groups
+    std::array<QString, CategoryCapacity> Names2{};  // occupations / nations
+    int FirstYear = 0;                               // earliest year of any bar
+    int EndYear = 1;                                 // one past the latest year of any bar
+
+    // Starts and ends of every bar in ascending order, for counting the
+    // records that span a year without walking them all.
+    std::vector<int> SortedFirst;
+    std::vector<int> SortedLast;
+
+    // Label widths in pixels of the chart font, measured when first asked for.
+    QFont LabelFont;
+    mutable std::vector<float> LabelWidths;
+
+    double LabelWidth(int bar) const;
+    // Shown records that span year.
+    int CountAt(int year) const;
+    QString CategoryName(const ChartBar& bar, ColourBy by) const;
+    int Category(const ChartBar& bar, ColourBy by) const {
+        return by == ColourBy::First ? bar.Category1 : bar.Category2;
+    }
+    // "people" or "events"
+    QString Noun() const;
+};
+
+// The font of names on the chart, in pixels so that every device lays it out alike.
+QFont ChartLabelFont();
+
+// The selected records of db, optionally only those reaching into [from, to].
+ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind,
+                           std::optional<int> from = std::nullopt,
+                           std::optional<int> to = std::nullopt);
+
+// Sizes of the chart in pixels (1/96 inch on paper).
+inline constexpr double ChartRowHeight = 18.0;
+inline constexpr double ChartBarHeight = 13.0;
+inline constexpr double ChartAxisHeight = 30.0;
+inline constexpr double ChartLabelPad = 3.0;  // text inside a bar, from its ends
+inline constexpr double ChartLabelGap = 4.0;  // a name beside its bar
+inline constexpr double ChartPackGap = 6.0;   // between neighbours of a packed row
+inline constexpr double ChartMinPixelsPerYear = 0.005;
+inline constexpr double ChartMaxPixelsPerYear = 400.0;
+
+// Year <-> x and row <-> y in content coordinates: x = 0 at OriginYear, y = 0 at
+// the top of the first row (below the axis).
+struct ChartScale {
+    double OriginYear = 0;
+    double PixelsPerYear = 4;
+
+    double XOfYear(double year) const { return (year - OriginYear) * PixelsPerYear; }
+    double YearAtX(double x) const { return OriginYear + x / PixelsPerYear; }
+    // The whole year that x falls in.
+    int WholeYearAtX(double x) const;
+    static double YOfRow(int row) { return row * ChartRowHeight; }
+    static int RowAtY(double y);
+};
+
+// Whether a bar's name fits inside it at this scale; otherwise it stands beside it.
+bool LabelInside(const ChartModel& model, int bar, double pixelsPerYear);
+// One past the last year the bar and its name cover at this scale.
+double ExtentEnd(const ChartModel& model, int bar, double pixelsPerYear);
+
+// Rows of bars. Unpacked, row i holds bar i; packed, a bar goes into the first
+// row where it and its name overlap nothing. Within a row bars are kept in
+// ascending start, so the bars of a year interval are found by bisection.
+class ChartLayout {
+public:
+    static ChartLayout Unpacked(const ChartModel& model);
+    static ChartLayout Packed(const ChartModel& model, double pixelsPerYear);
+
+    int RowCount() const { return static_cast<int>(m_rowStart.size()) - 1; }
+    int RowOf(int bar) const { return m_barRow[static_cast<size_t>(bar)]; }
+    bool IsPacked() const { return m_packed; }
+
+    // Calls visit(bar, row) for the bars in rows [firstRow, lastRow] whose
+    // extent (names included) meets the years [fromYear, toYear).
+    template <typename Visit>
+    void ForVisible(const ChartModel& model, double pixelsPerYear, int firstRow, int lastRow,
+                    double fromYear, double toYear, Visit visit) const;
+
+    // The bar at year and row, names included, or -1.
+    int HitTest(const ChartModel& model, double pixelsPerYear, double year, int row) const;
+
+private:
+    // First bar of the row (in row order) whose extent ends after year.
+    size_t FirstEndingAfter(const ChartModel& model, double pixelsPerYear, int row,
+                            double year) const;
+
+    bool m_packed = false;
+    std::vector<int> m_rowStart{0};  // bars of row r: m_rowBars[m_rowStart[r] .. m_rowStart[r+1])
+    std::vector<int> m_rowBars;
+    std::vector<int> m_barRow;
+};
+
+template <typename Visit>
+void ChartLayout::ForVisible(const ChartModel& model, double pixelsPerYear, int firstRow,
+                             int lastRow, double fromYear, double toYear, Visit visit) const {
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, RowCount() - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const size_t end = static_cast<size_t>(m_rowStart[static_cast<size_t>(row) + 1]);
+        for (size_t i = FirstEndingAfter(model, pixelsPerYear, row, fromYear); i < end; ++i) {
+            const int bar = m_rowBars[i];
+            if (model.Bars[static_cast<size_t>(bar)].First() >= toYear) {
+                break;
+            }
+            visit(bar, row);
+        }
+    }
+}
+
+// The axis step for a zoom: the smallest of 1, 5, 10, 50, 100, 500, 1000, ...
+// years whose labels stand at least minSpacing pixels apart.
+int AxisStep(double pixelsPerYear, double minSpacing = 56.0);
+// The first multiple of step at or after year (years below zero included).
+int FirstTick(double year, int step);
+// A year as the axis writes it: digits, a minus sign before a negative year.
+QString AxisYearText(int year);
