@@ -1,0 +1,96 @@
+#include "Exchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "Gedcom.h"
+#include "Import.h"
+#include "core/UserInterface.h"
+
+QString KindWord(RecordKind kind) {
+    return kind == RecordKind::People ? QStringLiteral("people") : QStringLiteral("events");
+}
+
+bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& path,
+                   UserInterface& ui) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QByteArray text = ExportCsv(db, kind);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+        return false;
+    }
+    const int count = kind == RecordKind::People ? db.PeopleCount() : db.EventCount();
+    ui.ShowMessage(QStringLiteral("Exported %1 %2 to %3")
+                       .arg(QString::number(count), KindWord(kind), shownPath));
+    return true;
+}
+
+bool IsGedcomFile(const QString& path, QByteArrayView bytes) {
+    if (QFileInfo(path).suffix().compare(u"ged", Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    QByteArrayView start = bytes.first(std::min<qsizetype>(bytes.size(), 16));
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        start = start.sliced(3);
+    }
+    return start.trimmed().startsWith("0 HEAD");
+}
+
+namespace {
+
+QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownPath) {
+    const auto count = kind == RecordKind::People ? batch.People.size() : batch.Events.size();
+    QString text = QStringLiteral("Imported %1 %2 from %3")
+                       .arg(QString::number(count), KindWord(kind), shownPath);
+    if (!batch.Skipped.isEmpty()) {
+        constexpr qsizetype kListed = 10;
+        text += QStringLiteral("\nSkipped %1 (%2): %3")
+                    .arg(QString::number(batch.Skipped.size()), batch.SkipReason,
+                         batch.Skipped.mid(0, kListed).join(QStringLiteral("; ")));
+        if (batch.Skipped.size() > kListed) {
+            text += QStringLiteral("; and %1 more")
+                        .arg(QString::number(batch.Skipped.size() - kListed));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+        return false;
+    }
+    file.close();
+
+    ImportOutcome outcome;
+    if (IsGedcomFile(path, bytes)) {
+        if (kind != RecordKind::People) {
+            ui.ShowMessage(
+                QStringLiteral("%1: a GEDCOM file holds people, not events").arg(shownPath));
+            return false;
+        }
+        outcome = ReadGedcom(bytes, db);
+    } else {
+        outcome = ReadCsv(bytes, db, kind);
+    }
+    if (!outcome.Batch) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, outcome.Error));
+        return false;
+    }
+    const QString summary = Summary(*outcome.Batch, kind, shownPath);
+    ApplyImport(db, std::move(*outcome.Batch));
+    ui.ShowMessage(summary);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "Csv.h"
+
+class TimelineDatabase;
+class UserInterface;
+
+// Import and export as the menu and the batch commands run them: the file is
+// read or written here, and what the user is told goes through ui.
+
+// Writes every person or event to path as CSV, replacing the file only when
+// the whole text is written. Tells "Exported N people to FILE" or the error.
+bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& path,
+                   UserInterface& ui);
+
+// GEDCOM files are told by their extension .ged or by their first line "0 HEAD".
+bool IsGedcomFile(const QString& path, QByteArrayView bytes);
+
+// Reads path (CSV, or GEDCOM for people) and appends its records to db; tells
+// how many came in (and, for GEDCOM, how many were left out and why). Any
+// error leaves db exactly as it was and shows "FILE: line N: column C: what
+// was wrong". Returns success.
+bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui);
+
+// The words for a kind: "people" or "events".
+QString KindWord(RecordKind kind);

@@ -1,0 +1,446 @@
+#include "Gedcom.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <vector>
+
+#include "ImportText.h"
+#include "core/TextColumns.h"
+#include "core/TimelineDatabase.h"
+
+namespace {
+
+bool IsYearToken(QStringView token) {
+    // 1749 or the dual form 1749/50.
+    qsizetype digits = 0;
+    while (digits < token.size() && token[digits].isDigit()) {
+        ++digits;
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (digits == token.size()) {
+        return true;
+    }
+    if (token[digits] != QLatin1Char('/') || digits + 1 == token.size()) {
+        return false;
+    }
+    for (qsizetype i = digits + 1; i < token.size(); ++i) {
+        if (!token[i].isDigit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The year of one date (no prefix): [day] [month] year[/yy] [B.C.].
+std::optional<int> YearOfDate(const QStringList& tokens) {
+    bool beforeChrist = false;
+    std::optional<long long> year;
+    for (const QString& t : tokens) {
+        if (t == u"B.C." || t == u"BC") {
+            beforeChrist = true;
+        } else if (IsYearToken(t)) {
+            const qsizetype slash = t.indexOf(QLatin1Char('/'));
+            const QStringView digits = QStringView(t).left(slash < 0 ? t.size() : slash);
+            if (digits.size() > 6) {
+                return std::nullopt;
+            }
+            year = digits.toLongLong();
+        }
+    }
+    if (!year) {
+        return std::nullopt;
+    }
+    long long value = *year;
+    if (beforeChrist) {
+        if (value == 0) {
+            return std::nullopt;
+        }
+        value = -value;
+    }
+    if (value < LowestImportYear || value > HighestImportYear) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::optional<GedcomYear> ReadGedcomYear(const QString& date) {
+    QString text = date.toUpper();
+    // A phrase in brackets says nothing a year can hold.
+    static const QRegularExpression phrase(QStringLiteral("\\([^)]*\\)?"));
+    text.replace(phrase, QStringLiteral(" "));
+    // Calendar escapes: Gregorian and Julian years are kept; Hebrew, French
+    // republican and others count years differently.
+    static const QRegularExpression calendar(QStringLiteral("@#D([^@]*)@"));
+    for (auto it = calendar.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1).trimmed();
+        if (name != u"GREGORIAN" && name != u"JULIAN") {
+            return std::nullopt;
+        }
+    }
+    text.replace(calendar, QStringLiteral(" "));
+
+    QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (tokens.isEmpty()) {
+        return std::nullopt;
+    }
+    bool approx = false;
+    const QString first = tokens.front();
+    if (first == u"ABT" || first == u"EST" || first == u"CAL" || first == u"BEF" ||
+        first == u"AFT" || first == u"BET" || first == u"FROM" || first == u"TO") {
+        approx = true;
+        tokens.removeFirst();
+    } else if (first == u"INT") {
+        tokens.removeFirst();
+    }
+    // A range or period counts from its first date; "TO x" alone has only one.
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == u"AND" || tokens[i] == u"TO") {
+            tokens = tokens.mid(0, i);
+            break;
+        }
+    }
+    const auto year = YearOfDate(tokens);
+    if (!year) {
+        return std::nullopt;
+    }
+    return GedcomYear{*year, approx};
+}
+
+namespace {
+
+struct GedcomLine {
+    int Level = 0;
+    QString Tag;
+    QString Value;
+};
+
+// Splits "LEVEL [@XREF@] TAG [VALUE]". False when the line is not of that form.
+bool SplitLine(const QString& line, GedcomLine& out) {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) {
+        ++i;
+    }
+    const qsizetype levelStart = i;
+    while (i < n && line[i].isDigit()) {
+        ++i;
+    }
+    if (i == levelStart || i - levelStart > 2 || i == n || line[i] != QLatin1Char(' ')) {
+        return false;
+    }
+    out.Level = QStringView(line).sliced(levelStart, i - levelStart).toInt();
+    while (i < n && line[i] == QLatin1Char(' ')) {
+        ++i;
+    }
+    if (i < n && line[i] == QLatin1Char('@')) {
+        const qsizetype close = line.indexOf(QLatin1Char('@'), i + 1);
+        if (close < 0) {
+            return false;
+        }
+        i = close + 1;
+        while (i < n && line[i] == QLatin1Char(' ')) {
+            ++i;
+        }
+    }
+    const qsizetype tagStart = i;
+    while (i < n && line[i] != QLatin1Char(' ')) {
+        ++i;
+    }
+    if (i == tagStart) {
+        return false;
+    }
+    out.Tag = line.sliced(tagStart, i - tagStart).toUpper();
+    // One delimiter before the value; a value may itself start with blanks.
+    out.Value = i < n ? line.sliced(i + 1) : QString();
+    return true;
+}
+
+struct GedcomEvent {
+    QString Date;
+    QString Place;
+    int Line = 0;
+};
+
+struct Individual {
+    int Line = 0;
+    QString Name;
+    bool HaveName = false;
+    std::vector<GedcomEvent> Births, Christenings, Deaths, Burials;
+    QString Occupation;
+    int OccupationLine = 0;
+    bool HaveOccupation = false;
+};
+
+// The first usable year of a list of events of one kind, with the place of
+// the event it came from.
+std::optional<GedcomYear> FirstYear(const std::vector<GedcomEvent>& events) {
+    for (const GedcomEvent& e : events) {
+        if (auto year = ReadGedcomYear(e.Date)) {
+            return year;
+        }
+    }
+    return std::nullopt;
+}
+
+QString FirstPlace(const std::vector<GedcomEvent>& a, const std::vector<GedcomEvent>& b) {
+    for (const auto* list : {&a, &b}) {
+        for (const GedcomEvent& e : *list) {
+            const QString place = FoldLineBreaks(e.Place).simplified();
+            if (!place.isEmpty()) {
+                return place;
+            }
+        }
+    }
+    return {};
+}
+
+QString TidyName(const QString& name) {
+    QString out = FoldLineBreaks(name);
+    out.remove(QLatin1Char('/'));
+    return out.simplified();
+}
+
+class GedcomReader {
+public:
+    explicit GedcomReader(const TimelineDatabase& db) : m_batch(StartBatch(db)) {}
+    ImportOutcome Read(QByteArrayView bytes);
+
+private:
+    bool Take(const GedcomLine& line, int lineNumber);
+    bool Finish();
+    bool Fail(int line, const QString& what) {
+        m_error = QStringLiteral("line %1: %2").arg(QString::number(line), what);
+        return false;
+    }
+
+    ImportBatch m_batch;
+    QString m_error;
+    std::optional<Individual> m_person;
+    bool m_inHeader = false;
+    // The value each level's line continues into (CONT, CONC), and the event
+    // a level-2 DATE or PLAC belongs to.
+    std::vector<QString*> m_valueAt;
+    GedcomEvent* m_event = nullptr;
+};
+
+ImportOutcome GedcomReader::Read(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0))) {
+        return {std::nullopt, QStringLiteral("line 1: the file is in UTF-16, which cannot be "
+                                             "read; save it as UTF-8")};
+    }
+    const QByteArrayView body = WithoutUtf8Bom(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype pos = 0;
+    int lineNumber = 0;
+    while (pos < body.size()) {
+        qsizetype end = pos;
+        while (end < body.size() && body[end] != '\r' && body[end] != '\n') {
+            ++end;
+        }
+        const QByteArrayView raw = body.sliced(pos, end - pos);
+        ++lineNumber;
+        pos = end;
+        if (pos < body.size()) {
+            pos += body[pos] == '\r' && pos + 1 < body.size() && body[pos + 1] == '\n' ? 2 : 1;
+        }
+        if (raw.trimmed().isEmpty()) {
+            continue;
+        }
+        const QString text = decoder(raw);
+        if (decoder.hasError()) {
+            return {std::nullopt,
+                    QStringLiteral("line %1: the text is not valid UTF-8; save the file as UTF-8")
+                        .arg(QString::number(lineNumber))};
+        }
+        GedcomLine line;
+        if (!SplitLine(text, line)) {
+            return {std::nullopt, QStringLiteral("line %1: %2 is not a GEDCOM line (level, tag, "
+                                                 "value)")
+                                      .arg(QString::number(lineNumber), Quoted(text))};
+        }
+        if (!Take(line, lineNumber)) {
+            return {std::nullopt, m_error};
+        }
+    }
+    if (!Finish()) {
+        return {std::nullopt, m_error};
+    }
+    if (!m_batch.Skipped.isEmpty()) {
+        m_batch.SkipReason = QStringLiteral("no usable birth, christening, death or burial date");
+    }
+    return {std::move(m_batch), {}};
+}
+
+bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
+    const auto level = static_cast<size_t>(line.Level);
+    if (line.Tag == u"CONT" || line.Tag == u"CONC") {
+        if (level > 0 && level - 1 < m_valueAt.size() && m_valueAt[level - 1] != nullptr) {
+            QString* target = m_valueAt[level - 1];
+            if (line.Tag == u"CONT") {
+                *target += QLatin1Char('\n');
+            }
+            *target += line.Value;
+        }
+        return true;
+    }
+    m_valueAt.resize(level + 1);
+    m_valueAt[level] = nullptr;
+
+    if (level == 0) {
+        if (!Finish()) {
+            return false;
+        }
+        m_inHeader = line.Tag == u"HEAD";
+        if (line.Tag == u"INDI") {
+            m_person.emplace();
+            m_person->Line = lineNumber;
+        }
+        return true;
+    }
+    if (m_inHeader && level == 1 && line.Tag == u"CHAR") {
+        const QString set = line.Value.trimmed().toUpper();
+        if (set == u"ANSEL") {
+            return Fail(lineNumber, QStringLiteral("the file is in the ANSEL character set, which "
+                                                   "cannot be read; save it as UTF-8"));
+        }
+        if (set == u"UNICODE" || set == u"UTF-16") {
+            return Fail(lineNumber, QStringLiteral("the file is in UTF-16, which cannot be read; "
+                                                   "save it as UTF-8"));
+        }
+        if (set != u"UTF-8" && set != u"UTF8" && set != u"ASCII") {
+            return Fail(lineNumber, QStringLiteral("the character set %1 cannot be read; save the "
+                                                   "file as UTF-8")
+                                        .arg(Quoted(line.Value.trimmed())));
+        }
+        return true;
+    }
+    if (!m_person) {
+        return true;
+    }
+    Individual& p = *m_person;
+    if (level == 1) {
+        m_event = nullptr;
+        if (line.Tag == u"NAME" && !p.HaveName) {
+            p.HaveName = true;
+            p.Name = line.Value;
+            m_valueAt[level] = &p.Name;
+        } else if (line.Tag == u"OCCU" && !p.HaveOccupation) {
+            p.HaveOccupation = true;
+            p.Occupation = line.Value;
+            p.OccupationLine = lineNumber;
+            m_valueAt[level] = &p.Occupation;
+        } else {
+            std::vector<GedcomEvent>* events = nullptr;
+            if (line.Tag == u"BIRT") {
+                events = &p.Births;
+            } else if (line.Tag == u"CHR") {
+                events = &p.Christenings;
+            } else if (line.Tag == u"DEAT") {
+                events = &p.Deaths;
+            } else if (line.Tag == u"BURI") {
+                events = &p.Burials;
+            }
+            if (events != nullptr) {
+                events->push_back({{}, {}, lineNumber});
+                m_event = &events->back();
+            }
+        }
+    } else if (level == 2 && m_event != nullptr) {
+        // The first date and place of an event count.
+        if (line.Tag == u"DATE" && m_event->Date.isEmpty()) {
+            m_event->Date = line.Value;
+            m_valueAt[level] = &m_event->Date;
+        } else if (line.Tag == u"PLAC" && m_event->Place.isEmpty()) {
+            m_event->Place = line.Value;
+            m_valueAt[level] = &m_event->Place;
+        }
+    }
+    return true;
+}
+
+bool GedcomReader::Finish() {
+    m_event = nullptr;
+    m_valueAt.clear();
+    if (!m_person) {
+        return true;
+    }
+    const Individual p = std::move(*m_person);
+    m_person.reset();
+
+    const QString name = TidyName(p.Name);
+    auto start = FirstYear(p.Births);
+    if (!start) {
+        start = FirstYear(p.Christenings);
+    }
+    auto end = FirstYear(p.Deaths);
+    if (!end) {
+        end = FirstYear(p.Burials);
+    }
+    if (!start && !end) {
+        m_batch.Skipped.append(
+            QStringLiteral("line %1: %2")
+                .arg(QString::number(p.Line), name.isEmpty() ? QStringLiteral("(no name)") : name));
+        return true;
+    }
+    if (!start) {
+        start = GedcomYear{end->Year, true};
+    }
+    if (!end) {
+        end = GedcomYear{start->Year, true};
+    }
+
+    PersonRecord person;
+    person.Name = name;
+    person.Year1 = start->Year;
+    person.Qualifier1 = start->Approx ? Approx : Known;
+    person.Year2 = end->Year;
+    person.Qualifier2 = end->Approx ? Approx : Known;
+    person.DescriptionFirst = FirstPlace(p.Births, p.Christenings);
+    const QString deathPlace = FirstPlace(p.Deaths, p.Burials);
+    person.DescriptionRest = deathPlace.isEmpty() ? QStringLiteral(" ") : deathPlace;
+    person.Faction = 1;
+
+    for (const QString& text : {person.Name, person.DescriptionFirst, person.DescriptionRest}) {
+        if (const auto bad = FirstUnstorable(text)) {
+            return Fail(p.Line, QStringLiteral("%1: the character %2 (U+%3) cannot be stored in "
+                                               "the data file")
+                                    .arg(Quoted(name), QString(*bad),
+                                         QStringLiteral("%1")
+                                             .arg(bad->unicode(), 4, 16, QLatin1Char('0'))
+                                             .toUpper()));
+        }
+    }
+    QString occupation = FoldLineBreaks(p.Occupation).simplified();
+    const int occupationLine = occupation.isEmpty() ? p.Line : p.OccupationLine;
+    if (occupation.isEmpty()) {
+        occupation = QStringLiteral("Unknown");
+    }
+    if (const auto bad = FirstUnstorable(occupation)) {
+        return Fail(occupationLine,
+                    QStringLiteral("occupation %1: the character %2 cannot be stored in the "
+                                   "data file")
+                        .arg(Quoted(occupation), QString(*bad)));
+    }
+    person.Occupation = FindOrAddCategory(m_batch.Occupations, occupation);
+    if (person.Occupation == 0) {
+        return Fail(occupationLine, QStringLiteral("the Occupations list has no blank entry left "
+                                                   "for %1")
+                                        .arg(Quoted(occupation)));
+    }
+    m_batch.People.push_back(std::move(person));
+    return true;
+}
+
+}  // namespace
+
+ImportOutcome ReadGedcom(QByteArrayView bytes, const TimelineDatabase& db) {
+    GedcomReader reader(db);
+    return reader.Read(bytes);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Text rules shared by the CSV and GEDCOM readers.
+
+// A description as the records hold it: up to the first line break (CR LF, CR
+// or LF) the first line, the rest folded onto one line; a text without a line
+// break gets a rest of one blank, as the record editors store it.
+struct SplitText {
+    QString First;
+    QString Rest;
+};
+SplitText SplitDescriptionText(const QString& text);
+
+// The first character of text the data file's code page cannot hold, if any.
+std::optional<QChar> FirstUnstorable(QStringView text);
+
+// A whole number written as digits with an optional sign and surrounding blanks.
+std::optional<long long> WholeNumber(QStringView text);
+
+// True when the bytes are valid UTF-8 (a byte-order mark included).
+bool IsValidUtf8(QByteArrayView bytes);
+
+// The bytes without a leading UTF-8 byte-order mark.
+QByteArrayView WithoutUtf8Bom(QByteArrayView bytes);
+
+// A text from a file shown inside a message: quoted, and cut when it is long.
+QString Quoted(const QString& text);

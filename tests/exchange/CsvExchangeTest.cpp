@@ -1,0 +1,275 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ExchangeTestSupport.h"
+#include "core/DataFileTestSupport.h"
+#include "exchange/Csv.h"
+#include "exchange/Exchange.h"
+#include "exchange/Import.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+TimelineDatabase Lists() {
+    // Entry 3 of Factions is blank between named ones; "Kings" appears twice.
+    return MakeDataSet(
+        {QStringLiteral("Romans"), QStringLiteral("Kings"), QString(), QStringLiteral("kings")},
+        {QStringLiteral("Poet"), QStringLiteral("Ruler")},
+        {QStringLiteral("Wars"), QStringLiteral("Science")},
+        {QStringLiteral("France"), QStringLiteral("Côte d'Ivoire")});
+}
+
+// Imports bytes through a file, as the menu and the batch do.
+struct ImportRun {
+    bool Ok = false;
+    QStringList Messages;
+};
+ImportRun Import(TimelineDatabase& db, RecordKind kind, const QByteArray& bytes,
+                 const QString& name = QStringLiteral("in.csv")) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteBytes(path, bytes));
+    ScriptedUserInterface ui;
+    ImportRun run;
+    run.Ok = ImportFile(db, kind, path, ui);
+    for (QString m : ui.Messages()) {
+        run.Messages.append(m.replace(QDir::toNativeSeparators(path), QStringLiteral("FILE")));
+    }
+    return run;
+}
+
+PersonRecord Awkward(const QString& name, int y1, int q1, int y2, int q2, const QString& first,
+                     const QString& rest, int faction, int occupation) {
+    PersonRecord p = Person(name, y1, y2, faction, occupation);
+    p.Qualifier1 = q1;
+    p.Qualifier2 = q2;
+    p.DescriptionFirst = first;
+    p.DescriptionRest = rest;
+    return p;
+}
+
+TEST(CsvExchange, PeopleComeBackAsTheyWentOut) {
+    TimelineDatabase db = Lists();
+    db.People = {
+        Awkward(QStringLiteral("Quintus \"the Elder\", of Rome"), -20000, Known, -19990, Approx,
+                QStringLiteral("Said \"veni\""), QStringLiteral(" "), 1, 1),
+        Awkward(QStringLiteral("Zoë Müller"), -44, Reign, 10000, Reign,
+                QStringLiteral("Première ligne, avec virgule"), QStringLiteral("second; line"), 2,
+                2),
+        Awkward(QString(), 0, 7, 0, -3, QString(), QString(), 3, 1),  // blank entry, odd qualifiers
+        Awkward(QStringLiteral("  padded  "), 1000, Known, 1000, Known, QStringLiteral(" "),
+                QStringLiteral("  "), 4, 2),  // the second of two names alike
+        Awkward(QStringLiteral("=1+2"), 1500, Approx, 1400, Known, QStringLiteral("\"\""),
+                QStringLiteral(","), 1, 2),
+    };
+    const QByteArray csv = ExportCsv(db, RecordKind::People);
+
+    TimelineDatabase into = Lists();
+    const ImportRun run = Import(into, RecordKind::People, csv);
+    ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+    std::vector<PersonRecord> expected = db.People;
+    // Date 1 order, the same years keeping file order.
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.Year1 < b.Year1; });
+    EXPECT_EQ(Unselected(into.People), Unselected(expected));
+    EXPECT_EQ(into.Factions, db.Factions);
+    EXPECT_EQ(into.Occupations, db.Occupations);
+    EXPECT_EQ(run.Messages, QStringList{QStringLiteral("Imported 5 people from FILE")});
+}
+
+TEST(CsvExchange, EventsComeBackAsTheyWentOut) {
+    TimelineDatabase db = Lists();
+    EventRecord a;
+    a.Name = QStringLiteral("Treaty of \"Côte d'Ivoire\"");
+    a.Year1 = -500;
+    a.Year2 = -450;
+    a.Qualifier1 = Approx;
+    a.DescriptionFirst = QStringLiteral("line one");
+    a.DescriptionRest = QStringLiteral("line two, with \"quotes\"");
+    a.Group = 1;
+    a.Nation1 = 2;
+    a.Nation2 = 0;
+    EventRecord b = a;
+    b.Name = QString();
+    b.Year1 = b.Year2 = 1789;
+    b.DescriptionRest = QStringLiteral(" ");
+    b.Group = 0;
+    b.Nation1 = 5;  // unnamed entry: goes by number
+    b.Nation2 = 1;
+    db.Events = {a, b};
+
+    TimelineDatabase into = Lists();
+    ASSERT_TRUE(Import(into, RecordKind::Events, ExportCsv(db, RecordKind::Events)).Ok);
+    EXPECT_EQ(Unselected(into.Events), Unselected(db.Events));
+    EXPECT_EQ(into.Groups, db.Groups);
+    EXPECT_EQ(into.Nations, db.Nations);
+}
+
+TEST(CsvExchange, ExportWritesHeaderWordsAndQuotedDescriptions) {
+    TimelineDatabase db = Lists();
+    db.People = {Awkward(QStringLiteral("Nero"), 37, Known, 68, Reign, QStringLiteral("Emperor"),
+                         QStringLiteral("Fiddled, they say"), 2, 2),
+                 Awkward(QStringLiteral("Ovid"), -43, Approx, 17, 9, QStringLiteral("Poet"),
+                         QStringLiteral(" "), 1, 0)};
+    EXPECT_EQ(ExportCsv(db, RecordKind::People),
+              QByteArray("name,year1,qualifier1,year2,qualifier2,description,faction,faction_no,"
+                         "occupation,occupation_no\r\n"
+                         "Nero,37,known,68,reign,\"Emperor\r\nFiddled, they say\",Kings,2,Ruler,"
+                         "2\r\n"
+                         "Ovid,-43,approx,17,9,Poet,Romans,1,,0\r\n"));
+}
+
+TEST(CsvExchange, ImportFillsWhatTheFileLeavesOut) {
+    TimelineDatabase db = Lists();
+    // Columns in any order and case, blanks around the header names.
+    const QByteArray csv =
+        "\xEF\xBB\xBF YEAR1 ,Name,Occupation,faction_no,Description\r\n"
+        "1500,Anne,  RULER ,0,\"First\nsecond\rthird\r\nfourth\"\r\n"
+        "1510,Bert,Sculptor,2,\r\n"
+        "1490,Cleo,,,one line\r\n";
+    const ImportRun run = Import(db, RecordKind::People, csv);
+    ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(db.PeopleCount(), 3);
+    const PersonRecord& cleo = db.People[0];
+    const PersonRecord& anne = db.People[1];
+    const PersonRecord& bert = db.People[2];
+    EXPECT_EQ(cleo.Name, QStringLiteral("Cleo"));
+    EXPECT_EQ(anne.Year2, 1500);  // no year2: year1
+    EXPECT_EQ(anne.Qualifier1, Known);
+    EXPECT_EQ(anne.Faction, 1);     // 0 becomes 1 as on loading
+    EXPECT_EQ(anne.Occupation, 2);  // matched without case or blanks
+    EXPECT_EQ(anne.DescriptionFirst, QStringLiteral("First"));
+    EXPECT_EQ(anne.DescriptionRest, QStringLiteral("second third fourth"));
+    EXPECT_EQ(bert.Occupation, 3);  // a new name takes the first blank entry
+    EXPECT_EQ(bert.DescriptionRest, QStringLiteral(" "));
+    EXPECT_EQ(db.Occupations.Names[3], QStringLiteral("Sculptor"));
+    EXPECT_TRUE(db.Occupations.Included[3]);
+    EXPECT_EQ(cleo.Occupation, 4);  // none given: "Unknown", created
+    EXPECT_EQ(db.Occupations.Names[4], QStringLiteral("Unknown"));
+    EXPECT_EQ(cleo.DescriptionRest, QStringLiteral(" "));
+    // The filter covers the new records and all of them are selected.
+    EXPECT_EQ(db.FilterStart, 1490);
+    EXPECT_EQ(db.FilterEnd, 1510);
+    EXPECT_EQ(db.SelectedPeopleCount, 3);
+    EXPECT_TRUE(db.DataChanged);
+    EXPECT_TRUE(db.PeopleChanged);
+    EXPECT_FALSE(db.EventsChanged);
+}
+
+TEST(CsvExchange, TextThatIsNotUtf8IsReadAsWindows1252) {
+    TimelineDatabase db = Lists();
+    ASSERT_TRUE(Import(db, RecordKind::People, "name,year1\r\nZo\xEB \x80,1\r\n").Ok);
+    EXPECT_EQ(db.People[0].Name, QStringLiteral("Zoë €"));
+}
+
+TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
+    const struct {
+        RecordKind Kind;
+        QByteArray Csv;
+        QString Message;
+    } cases[] = {
+        {RecordKind::People, "name,year1,colour\r\n",
+         "FILE: line 1: column 3: unknown column \"colour\""},
+        {RecordKind::People, "name,year2\r\nA,1\r\n",
+         "FILE: line 1: the header row has no year1 column"},
+        {RecordKind::People, "name,year1,NAME\r\n", "FILE: line 1: column 3: the column name"},
+        {RecordKind::People, "", "FILE: line 1: the file is empty"},
+        {RecordKind::People, "name,year1\r\nA,1\r\nB,12.5\r\n",
+         "FILE: line 3: column 2: year1 \"12.5\" is not a whole number"},
+        {RecordKind::People, "name,year1\r\nA,\r\n", "FILE: line 2: column 2: year1 is empty"},
+        {RecordKind::People, "name,year1,year2\r\nA,1,10001\r\n",
+         "FILE: line 2: column 3: year2 10001 is outside -20000 .. 10000"},
+        {RecordKind::People, "name,year1\r\nA,-20001\r\n",
+         "FILE: line 2: column 2: year1 -20001 is outside"},
+        {RecordKind::People, "name,year1,qualifier2\r\nA,1,maybe\r\n",
+         "FILE: line 2: column 3: qualifier2 \"maybe\" is not known, approx, reign or a number"},
+        {RecordKind::Events, "name,year1,nation2_no\r\nA,1,21\r\n",
+         "FILE: line 2: column 3: nation2_no \"21\" is not a number from 0 to 20"},
+        // A field over several lines: the next row's line is still right.
+        {RecordKind::People, "name,year1\r\n\"A\r\nB\r\nC\",1\r\nD,x\r\n",
+         "FILE: line 5: column 2: year1 \"x\" is not a whole number"},
+        {RecordKind::People, "name,year1\r\nA,1,\r\n",
+         "FILE: line 2: column 3: the row has more fields"},
+        {RecordKind::People, "name,year1\r\nA\"b,1\r\n", "FILE: line 2: column 1: a quote"},
+        {RecordKind::People, "name,year1\r\nA,1\r\n\"B,2\r\n",
+         "FILE: line 3: column 1: a quoted field is not closed"},
+        {RecordKind::People, "name,year1\r\nA\xC5\x81,1\r\n",
+         "FILE: line 2: column 1: the character \xC5\x81 (U+0141) cannot be stored"},
+        {RecordKind::Events, "name,year1,description\r\nA,1,\"x\r\n\xE2\x86\x92\"\r\n",
+         "FILE: line 2: column 3: the character \xE2\x86\x92 (U+2192)"},
+        // Eighteen new names fill the blank entries; the nineteenth finds none.
+        {RecordKind::People,
+         "name,year1,occupation\r\n"
+         "a,1,o1\r\na,1,o2\r\na,1,o3\r\na,1,o4\r\na,1,o5\r\na,1,o6\r\na,1,o7\r\na,1,o8\r\n"
+         "a,1,o9\r\na,1,o10\r\na,1,o11\r\na,1,o12\r\na,1,o13\r\na,1,o14\r\na,1,o15\r\n"
+         "a,1,o16\r\na,1,o17\r\na,1,o18\r\na,1,o19\r\n",
+         "FILE: line 20: column 3: the Occupations list has no blank entry left for \"o19\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Csv.toStdString());
+        TimelineDatabase db = Lists();
+        db.People = {Person(QStringLiteral("Kept"), 100, 120)};
+        SelectPeople(db);
+        const TimelineDatabase before = db;
+        const ImportRun run = Import(db, c.Kind, c.Csv);
+        EXPECT_FALSE(run.Ok);
+        ASSERT_EQ(run.Messages.size(), 1);
+        EXPECT_TRUE(run.Messages[0].startsWith(c.Message)) << run.Messages[0].toStdString();
+        ExpectSameDataSet(db, before);
+    }
+}
+
+TEST(CsvExchange, PersonWithoutOccupationFailsWhenNoEntryIsLeft) {
+    TimelineDatabase db = Lists();
+    for (int k = 1; k < CategoryCapacity; ++k) {
+        db.Occupations.Names[static_cast<size_t>(k)] = QStringLiteral("O%1").arg(k);
+    }
+    const TimelineDatabase before = db;
+    const ImportRun run = Import(db, RecordKind::People, "name,year1\r\nA,1\r\n");
+    EXPECT_FALSE(run.Ok);
+    EXPECT_TRUE(run.Messages.value(0).startsWith(
+        QStringLiteral("FILE: line 2: column 3: the person has no occupation")))
+        << run.Messages.value(0).toStdString();
+    ExpectSameDataSet(db, before);
+}
+
+TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
+    // Years repeat within the existing records, within the new ones and across.
+    std::vector<PersonRecord> existing;
+    for (int i = 0; i < 40; ++i) {
+        existing.push_back(Person(QStringLiteral("old %1").arg(i), (i / 3) * 10, 0));
+    }
+    std::vector<PersonRecord> added;
+    for (int i = 0; i < 60; ++i) {
+        added.push_back(Person(QStringLiteral("new %1").arg(i), ((i * 37) % 17) * 10 - 20, 0));
+    }
+    TimelineDatabase merged;
+    merged.People = existing;
+    AppendPeopleInOrder(merged, added);
+    TimelineDatabase literal;
+    literal.People = existing;
+    AppendPeopleOneByOne(literal, added);
+    EXPECT_EQ(merged.People, literal.People);
+    EXPECT_EQ(merged.SelectedPeopleCount, literal.SelectedPeopleCount);
+
+    // Out of order already (a hand-edited file): the records go in one by one.
+    std::swap(existing[3], existing[30]);
+    merged.People = existing;
+    AppendPeopleInOrder(merged, added);
+    literal.People = existing;
+    AppendPeopleOneByOne(literal, added);
+    EXPECT_EQ(merged.People, literal.People);
+}
+
+TEST(CsvExchange, ExportFileFailsOnAFolderThatIsNotThere) {
+    TimelineDatabase db = Lists();
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(
+        ExportCsvFile(db, RecordKind::People, QStringLiteral("/nonexistent/dir/x.csv"), ui));
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("/nonexistent/dir/x.csv: ")));
+}
+
+}  // namespace
