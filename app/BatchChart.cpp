@@ -1,6 +1,3 @@
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
 #include <QTextStream>
 
 #include <cstdio>
@@ -9,10 +6,10 @@
 #include "core/LinePrinter.h"
 #include "core/QuietUserInterface.h"
 #include "core/TimelineDatabase.h"
+#include "printing/PdfLinePrinter.h"
+#include "reports/TimelineChart.h"
 #include "timeline/DateRange.h"
 #include "timeline/TimelineText.h"
-#include "ui/common/QtLinePrinter.h"
-#include "ui/timeline/TimelineChart.h"
 
 namespace {
 
@@ -50,12 +47,7 @@ int RunChartCommand(const BatchRequest& request) {
 
     ChartUserInterface ui;
     if (!request.Pdf.isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.Pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(QStringLiteral("Tessaline Timeline Chart"));
-        QtLinePrinter lines(printer);
+        PdfLinePrinter lines(request.Pdf, QStringLiteral("Tessaline Timeline Chart"));
         // A file that cannot be written fails once here, not once per line.
         if (!lines.NewPage()) {
             return Failure(request.Pdf + QStringLiteral(": ") + lines.ErrorString());

@@ -2,7 +2,7 @@
 
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
-#include "ui/reports/ReportText.h"
+#include "reports/ReportText.h"
 
 int RunReportCommand(const BatchRequest& request) {
     TimelineDatabase db;

@@ -1,5 +1,5 @@
 #include "Batch.h"
-#include "ui/main/Desktop.h"
+#include "DesktopEntry.h"
 
 int main(int argc, char** argv) {
     if (IsBatchInvocation(argc, argv)) {

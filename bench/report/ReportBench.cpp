@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TimelineDatabase.h"
-#include "ui/reports/ReportText.h"
+#include "reports/ReportText.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
 #include "ui/common/Twips.h"
 
 namespace {

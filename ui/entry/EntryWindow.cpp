@@ -14,7 +14,7 @@
 #include "EntryText.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
 #include "ui/common/Twips.h"
 
 namespace {

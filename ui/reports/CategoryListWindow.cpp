@@ -7,10 +7,10 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "ReportText.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
+#include "reports/ReportText.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
 

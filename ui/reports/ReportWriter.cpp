@@ -15,13 +15,13 @@
 
 #include <memory>
 
-#include "ReportPrinting.h"
-#include "ReportText.h"
 #include "core/LinePrinter.h"
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
+#include "reports/ReportPrinting.h"
+#include "reports/ReportText.h"
 #include "ui/common/Twips.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "core/TimelineDatabase.h"
+#include "printing/Fonts.h"
 #include "timeline/Statistics.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Twips.h"
 
 namespace {

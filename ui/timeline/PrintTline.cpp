@@ -8,11 +8,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include "TimelineChart.h"
 #include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
+#include "reports/TimelineChart.h"
 #include "ui/common/Twips.h"
 
 ChartOptionTexts ChartOptions;

@@ -17,7 +17,7 @@
 #include "SelectionWindows.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
-#include "ui/common/Fonts.h"
+#include "printing/Fonts.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryWindows.h"
 

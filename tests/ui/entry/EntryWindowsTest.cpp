@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "printing/Fonts.h"
 #include "support/ScriptedUserInterface.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindows.h"

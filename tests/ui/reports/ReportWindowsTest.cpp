@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
 
 #include "core/TimelineDatabase.h"
+#include "reports/ReportText.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/reports/CategoryListWindow.h"
-#include "ui/reports/ReportText.h"
 #include "ui/reports/ReportWriter.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <cstdio>
 
 #include "core/DataFile.h"
+#include "printing/Fonts.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/DateRange.h"
-#include "ui/common/Fonts.h"
 #include "ui/timeline/TimelineView.h"
 
 int main(int argc, char** argv) {

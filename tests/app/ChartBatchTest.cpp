@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TimelineFixture.h"
 #include "core/DataFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/TimelineText.h"
+#include "ui/timeline/TimelineFixture.h"
 
 namespace {
 

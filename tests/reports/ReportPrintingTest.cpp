@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinting.h"
 #include "core/LinePrinter.h"
+#include "reports/ReportPrinting.h"
+#include "support/QtPrinting.h"
 #include "support/ScriptedUserInterface.h"
-#include "ui/reports/ReportPrinting.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/LinePrinter.h"
+#include "reports/TimelineChart.h"
 #include "support/ScriptedUserInterface.h"
-#include "ui/timeline/TimelineChart.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
 
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "reports/ReportText.h"
 #include "support/ScriptedUserInterface.h"
-#include "ui/reports/ReportText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
 
 #include "core/TimelineDatabase.h"
-#include "ui/reports/ReportText.h"
+#include "reports/ReportText.h"
 
 namespace {
 

@@ -1,0 +1,206 @@
+#include "BatchCommandLine.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: tessaline [FILE]\n"
+        "       tessaline --check FILE\n"
+        "       tessaline --stats FILE\n"
+        "       tessaline --timeline people|events FILE\n"
+        "       tessaline --chart people|events [--years N] [--pdf OUT] FILE\n"
+        "       tessaline --report people|events [--from YEAR] [--to YEAR] [--dates]\n"
+        "                 [--groupings] [--descriptions] FILE\n"
+        "       tessaline --list factions|occupations|groups|nations FILE\n"
+        "       tessaline --save-as OUT FILE\n"
+        "\n"
+        "With no option, or with only FILE, starts the desktop program.\n"
+        "\n"
+        "  --check FILE        load FILE; exit 0 silently when it is good\n"
+        "  --stats FILE        the statistics window's four lines after loading\n"
+        "  --timeline KIND     the text of the people or events timeline view\n"
+        "  --chart KIND        the printed timeline chart, as text pages (form feed between\n"
+        "                      pages) or, with --pdf OUT, as a PDF file\n"
+        "  --years N           years per line of the chart (10 .. 300, default 80)\n"
+        "  --report KIND       the report writer's text; years default to the date range\n"
+        "  --list NAME         the lines of a category list window\n"
+        "  --save-as OUT       load FILE and save it again as OUT\n"
+        "  --help, --version   this text; the version\n"
+        "\n"
+        "Errors go to standard error as \"tessaline: FILE: line N: what was wrong\" with\n"
+        "exit status 1; a usage error exits with 2.\n");
+}
+
+QCommandLineOption Flag(const QString& name) {
+    return QCommandLineOption(name);
+}
+
+QCommandLineOption Valued(const QString& name, const QString& valueName) {
+    return QCommandLineOption(name, QString(), valueName);
+}
+
+// The commands: exactly one is given. A command with a value names what it works on.
+const QList<QCommandLineOption>& CommandOptions() {
+    static const QList<QCommandLineOption> options = {
+        Flag(u"check"_s),
+        Flag(u"stats"_s),
+        Valued(u"timeline"_s, u"KIND"_s),
+        Valued(u"save-as"_s, u"OUT"_s),
+        Valued(u"chart"_s, u"KIND"_s),
+        Valued(u"report"_s, u"KIND"_s),
+        Valued(u"list"_s, u"NAME"_s),
+    };
+    return options;
+}
+
+// Options that change how one command runs; with any other command they are a
+// usage error.
+struct CommandOnlyOptions {
+    QString Command;
+    QList<QCommandLineOption> Options;
+    QString Misplaced;  // the usage message when another command is given
+};
+
+const QList<CommandOnlyOptions>& ModifierOptions() {
+    static const QList<CommandOnlyOptions> groups = {
+        {u"chart"_s,
+         {Valued(u"years"_s, u"N"_s), Valued(u"pdf"_s, u"OUT"_s)},
+         u"--years and --pdf go with --chart"_s},
+        {u"report"_s,
+         {Valued(u"from"_s, u"YEAR"_s), Valued(u"to"_s, u"YEAR"_s), Flag(u"dates"_s),
+          Flag(u"groupings"_s), Flag(u"descriptions"_s)},
+         u"--from, --to, --dates, --groupings and --descriptions go with --report"_s},
+    };
+    return groups;
+}
+
+// The values a command accepts (compared in lower case).
+struct CommandValues {
+    QString Command;
+    QStringList Allowed;
+    QString Wrong;  // the usage message for any other value
+};
+
+const QList<CommandValues>& KindValues() {
+    const QStringList kinds = {u"people"_s, u"events"_s};
+    static const QList<CommandValues> values = {
+        {u"timeline"_s, kinds, u"--timeline takes people or events"_s},
+        {u"chart"_s, kinds, u"--chart takes people or events"_s},
+        {u"report"_s, kinds, u"--report takes people or events"_s},
+        {u"list"_s,
+         {u"factions"_s, u"occupations"_s, u"groups"_s, u"nations"_s},
+         u"--list takes factions, occupations, groups or nations"_s},
+    };
+    return values;
+}
+
+void ReadChartOptions(const QCommandLineParser& parser, BatchRequest& request) {
+    if (parser.isSet(u"years"_s)) {
+        request.Years = parser.value(u"years"_s);
+    }
+    request.Pdf = parser.value(u"pdf"_s);
+}
+
+void ReadReportOptions(const QCommandLineParser& parser, BatchRequest& request) {
+    if (parser.isSet(u"from"_s)) {
+        request.From = parser.value(u"from"_s);
+    }
+    if (parser.isSet(u"to"_s)) {
+        request.To = parser.value(u"to"_s);
+    }
+    request.Dates = parser.isSet(u"dates"_s);
+    request.Groupings = parser.isSet(u"groupings"_s);
+    request.Descriptions = parser.isSet(u"descriptions"_s);
+}
+
+ParsedCommandLine Usage(const QString& message) {
+    return {.What = ParsedCommandLine::Outcome::UsageError, .Request = {}, .Text = message};
+}
+
+ParsedCommandLine Print(const QString& text) {
+    return {.What = ParsedCommandLine::Outcome::Print, .Request = {}, .Text = text};
+}
+
+}  // namespace
+
+bool IsBatchInvocation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith('-') && arg != "-") {
+            return true;  // an unknown option is a usage error, not a file name
+        }
+    }
+    return argc > 2;  // the desktop program takes at most one file
+}
+
+ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, {});
+    const QCommandLineOption version({u"v"_s, u"version"_s}, {});
+    parser.addOptions({help, version});
+    parser.addOptions(CommandOptions());
+    for (const CommandOnlyOptions& group : ModifierOptions()) {
+        parser.addOptions(group.Options);
+    }
+    if (!parser.parse(arguments)) {
+        return Usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        return Print(UsageText());
+    }
+    if (parser.isSet(version)) {
+        return Print(u"tessaline Version 1.01"_s);
+    }
+
+    BatchRequest request;
+    int commands = 0;
+    for (const QCommandLineOption& option : CommandOptions()) {
+        if (parser.isSet(option)) {
+            ++commands;
+            request.Command = option.names().constFirst();
+        }
+    }
+    if (commands != 1) {
+        return Usage(commands == 0 ? u"no command given"_s : u"give one command at a time"_s);
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        return Usage(files.isEmpty() ? u"no data file given"_s : u"give one data file"_s);
+    }
+    request.File = files.constFirst();
+    if (request.File.isEmpty()) {
+        return Usage(u"the data file name is empty"_s);
+    }
+
+    for (const CommandOnlyOptions& group : ModifierOptions()) {
+        for (const QCommandLineOption& option : group.Options) {
+            if (parser.isSet(option) && request.Command != group.Command) {
+                return Usage(group.Misplaced);
+            }
+        }
+    }
+    ReadChartOptions(parser, request);
+    ReadReportOptions(parser, request);
+
+    if (request.Command == u"save-as"_s) {
+        request.Output = parser.value(request.Command);
+        if (request.Output.isEmpty()) {
+            return Usage(u"the output file name is empty"_s);
+        }
+    }
+    for (const CommandValues& values : KindValues()) {
+        if (request.Command == values.Command) {
+            request.Kind = parser.value(values.Command).toLower();
+            if (!values.Allowed.contains(request.Kind)) {
+                return Usage(values.Wrong);
+            }
+        }
+    }
+    return {.What = ParsedCommandLine::Outcome::Run, .Request = request, .Text = {}};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What the command line asked for in batch mode.
+struct BatchRequest {
+    QString Command;               // check, stats, timeline, save-as, chart, report, list
+    QString Kind;                  // people/events, or the list name
+    QString File;                  // the data file
+    QString Output;                // --save-as OUT
+    QString Pdf;                   // --pdf OUT
+    std::optional<QString> Years;  // --years N
+    std::optional<QString> From;   // --from YEAR
+    std::optional<QString> To;     // --to YEAR
+    bool Dates = false;
+    bool Groupings = false;
+    bool Descriptions = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPdfWriter>
+
+#include "PaintedLinePrinter.h"
+
+// Lines into a PDF file on A4 paper, as the desktop prints them to a PDF
+// printer; needs no widgets, so batch commands write PDF files with it.
+class PdfLinePrinter : public PaintedLinePrinter {
+public:
+    PdfLinePrinter(const QString& fileName, const QString& title, double pointSize = 9.0);
+    ~PdfLinePrinter() override;
+
+protected:
+    QPagedPaintDevice& Device() override { return m_writer; }
+    const QPagedPaintDevice& Device() const override { return m_writer; }
+    QString DeviceName() const override { return m_fileName; }
+
+private:
+    QString m_fileName;
+    QPdfWriter m_writer;
+};
