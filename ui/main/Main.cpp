@@ -30,6 +30,7 @@
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryWindows.h"
+#include "ui/lists/ListEditor.h"
 #include "ui/reports/ReportWindows.h"
 #include "ui/timeline/TimelineViews.h"
 
@@ -172,6 +173,8 @@ void Main::BuildMenus() {
     connect(AddItem(files, "mnusaveas", QStringLiteral("Save As\u2026"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
             &QAction::triggered, this, [this] { SaveAs(); });
+    connect(AddItem(files, "mnulists", QStringLiteral("Lists\u2026")), &QAction::triggered, this,
+            [this] { EditLists(); });
     files->addSeparator();
     m_recentEnd = files->addSeparator();
     connect(AddItem(files, "mnuabout", QStringLiteral("About")), &QAction::triggered, this,
@@ -212,15 +215,15 @@ void Main::BuildMenus() {
             [this] { OpenHelp(); });
 
     // Until a data file is open there is nothing to save, edit, show or report.
-    for (const char* name :
-         {"mnusave", "mnusaveas", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+    for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
+                             "mnudisplay", "mnureports"}) {
         Item(name)->setEnabled(false);
     }
 }
 
 void Main::EnableDataCommands() {
-    for (const char* name :
-         {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnusaveas", "mnudisplay"}) {
+    for (const char* name : {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnusaveas",
+                             "mnulists", "mnudisplay"}) {
         Item(name)->setEnabled(true);
     }
 }
@@ -420,6 +423,12 @@ void Main::closeEvent(QCloseEvent* event) {
 void Main::ShowCategoryListOf(int listKind) {
     m_db.ListKind = listKind;
     ShowCategoryList(m_db, m_ui, *m_picturePrinter, this);
+}
+
+void Main::EditLists() {
+    if (ShowListEditor(m_db, m_ui, this)) {
+        m_views->RebuildOpen();
+    }
 }
 
 void Main::ShowAbout() {

@@ -90,6 +90,7 @@ private:
     void EndProgram();
     void ShowCategoryListOf(int listKind);
     void ShowAbout();
+    void EditLists();
     void OpenHelp();
 
     TimelineDatabase& m_db;

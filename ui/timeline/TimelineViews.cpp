@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "TimelineView.h"
+#include "core/TimelineDatabase.h"
 
 TimelineViews::TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     : QObject(parent), m_db(db), m_ui(ui), m_parent(parent) {}
@@ -45,5 +46,16 @@ void TimelineViews::CloseBoth() {
             // refer to a data set that is about to be replaced.
             delete view->data();
         }
+    }
+}
+
+void TimelineViews::RebuildOpen() {
+    if (m_people) {
+        m_people->Build();
+        m_db.PeopleChanged = false;
+    }
+    if (m_events) {
+        m_events->Build();
+        m_db.EventsChanged = false;
     }
 }

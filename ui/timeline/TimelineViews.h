@@ -21,6 +21,8 @@ public:
     // Closes both views if they are open; they keep their geometry in the data set.
     // Views the user closed are gone already.
     void CloseBoth();
+    // Rebuilds the text of the views that are open, as after a change to the data.
+    void RebuildOpen();
 
 private:
     TimelineDatabase& m_db;

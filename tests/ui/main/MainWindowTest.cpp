@@ -115,8 +115,8 @@ protected:
     }
     bool DataCommandsEnabled() const {
         bool all = true;
-        for (const char* name :
-             {"mnusave", "mnusaveas", "mnupeople", "mnuevents", "mnudisplay", "mnureports"}) {
+        for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
+                                 "mnudisplay", "mnureports"}) {
             all = all && Item(name)->isEnabled();
         }
         return all;
@@ -156,7 +156,8 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(Names(w.menuBar()->actions()), QStringList({"mnufile", "mnupeople", "mnuevents",
                                                           "mnudisplay", "mnureports", "mnuHelp"}));
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
-              QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnuabout", "mnuExit"}));
+              QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnulists", "mnuabout",
+                           "mnuExit"}));
     EXPECT_EQ(Names(Item("mnureports")->menu()->actions()),
               QStringList({"mnuRptPeople", "mnuRptGroupings", "mnuSetup"}));
     EXPECT_EQ(Names(Item("mnuRptGroupings")->menu()->actions()),
@@ -173,6 +174,7 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         {"mnuopen", "Open", true, "Ctrl+O"},
         {"mnusave", "Save", false, "Ctrl+S"},
         {"mnusaveas", "Save As\u2026", false, "Ctrl+Shift+S"},
+        {"mnulists", "Lists\u2026", false, ""},
         {"mnuabout", "About", true, ""},
         {"mnuExit", "Exit", true, "Ctrl+X"},
         {"mnupeople", "People", false, ""},
