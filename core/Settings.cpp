@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "Codepage1252.h"
+#include "DataFile.h"
 #include "TextColumns.h"
 
 QString SettingsFilePath(const QString& programDir) {
@@ -38,6 +38,12 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
         return std::nullopt;
     }
     const QString shown = QDir::toNativeSeparators(path);
+    // A named pipe would hold start-up until something writes to it.
+    if (const auto why = NotARegularFile(path)) {
+        db.PeopleViewGeometry = DefaultPeopleViewGeometry;
+        db.EventsViewGeometry = DefaultEventsViewGeometry;
+        return QStringLiteral("%1: %2; default window positions are used").arg(shown, *why);
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         return QStringLiteral("%1: %2").arg(shown, file.errorString());
     }
@@ -68,7 +74,7 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
         const int value = token.toByteArray().toInt(&ok);
         if (!ok) {
             problem = QStringLiteral("expected a number, found \"%1\"")
-                          .arg(DecodeCp1252(token.first(std::min<qsizetype>(token.size(), 40))));
+                          .arg(DecodeFileText(token.first(std::min<qsizetype>(token.size(), 40))));
             break;
         }
         numbers[read++] = value;
@@ -116,10 +122,16 @@ std::optional<QString> WriteSettings(const TimelineDatabase& db, const QString& 
                QStringLiteral("\r\n");
     };
     const QByteArray bytes = (line(db.PeopleViewGeometry) + line(db.EventsViewGeometry)).toLatin1();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (const auto why = NotARegularFile(path)) {
+        return QStringLiteral("%1: %2").arg(shown, *why);
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QString error;
+    if (!OpenForSaving(file, error) || !WriteFully(file, bytes, error) ||
+        !FinishSaving(file, error) || !CommitSaving(file, error)) {
+        return QStringLiteral("%1: %2").arg(shown, error);
     }
     return std::nullopt;
 }

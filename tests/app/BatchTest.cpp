@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -226,6 +229,56 @@ TEST_F(BatchTest, GeneratedFilesLoadAndSaveUnchanged) {
     const QString again = m_dir.filePath(QStringLiteral("again.vd1"));
     EXPECT_EQ(Tessaline({QStringLiteral("--save-as"), again, file}).status, 0);
     EXPECT_EQ(ReadBytes(again), ReadBytes(file));
+}
+
+TEST_F(BatchTest, SaveAsOntoAFullDiskExitsOneAndKeepsTheOldFile) {
+    SmallFileSystem disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const QString out = disk.FilePath(QStringLiteral("out.vd1"));
+    const QByteArray old = kRecords + Lists();
+    ASSERT_TRUE(WriteBytes(out, old));
+    ASSERT_TRUE(disk.Fill(0));
+    const Outcome run = Tessaline(
+        {QStringLiteral("--save-as"), out, SourcePath(QStringLiteral("examples/history.vd1"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              QStringLiteral("tessaline: ") + out + QStringLiteral(": No space left on device\n"));
+    EXPECT_EQ(ReadBytes(out), old);
+}
+
+TEST_F(BatchTest, TextFromTheFileIsPrintedVerbatim) {
+    QByteArray bad = kRecords + Lists();
+    bad.replace(" 1865          0 ", "<img src=\"/some/path\"><a href=\"x\">y</a>");
+    const QString path = Write(bad, QStringLiteral("markup.vd1"));
+    const Outcome run = Tessaline({QStringLiteral("--check"), path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + path +
+                           QStringLiteral(": line 7: expected Date 2 and its qualifier of person 1 "
+                                          "(two numbers), found \"<img src=\"/some/path\"><a "
+                                          "href=\"x\">y</a>\"\n"))
+        << run.err.toStdString();
+}
+
+TEST_F(BatchTest, TextAfterTheLastEntryIsAWarningNotAnError) {
+    const QString path =
+        Write(kRecords + Lists() + "\r\nleft over\r\n", QStringLiteral("more.vd1"));
+    const Outcome run = Tessaline({QStringLiteral("--check"), path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              QStringLiteral("tessaline: ") + path +
+                  QStringLiteral(": line 275: warning: text after the last list entry "
+                                 "starts here; it was not loaded and will not be saved\n"));
+}
+
+TEST_F(BatchTest, NamedPipeIsRefusedAtOnce) {
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.vd1"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Outcome run = Tessaline({QStringLiteral("--check"), fifo});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + fifo +
+                           QStringLiteral(": not a file but a named pipe\n"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -5,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 
 #include "DataFileTestSupport.h"
 #include "core/DataFile.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
 #include "timeline/Statistics.h"
 
@@ -618,6 +622,181 @@ TEST(SavingMessage, ReadsAsTheProgramShowsIt) {
     db.Events.resize(5);
     EXPECT_EQ(SavingMessage(db, QStringLiteral("/data/HIST.VD1")),
               QStringLiteral("Saving /data/HIST.VD1 12 people, 5 events"));
+}
+
+// Takes `room` bytes and then fails as a full disk does: a short write first,
+// then an error with the system's words.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray Written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        const qint64 room = m_room - Written.size();
+        if (room <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 taken = std::min(length, room);
+        Written.append(data, static_cast<qsizetype>(taken));
+        return taken;
+    }
+
+private:
+    qint64 m_room;
+};
+
+TEST(WriteDataFile, EveryWriteIsCheckedAndFailsInTheDevicesWords) {
+    TimelineDatabase db;
+    ASSERT_TRUE(ParseDataFile(ReadBytes(SourcePath(QStringLiteral("examples/history.vd1"))), db) ==
+                std::nullopt);
+    const QByteArray whole = EncodeDataFile(db).Bytes;
+    const qint64 size = whole.size();
+    for (const qint64 room : {qint64{0}, qint64{5}, size / 2, size - 1}) {
+        FullDevice device(room);
+        QString error;
+        EXPECT_FALSE(WriteDataFile(db, device, error)) << room;
+        EXPECT_EQ(error, QStringLiteral("No space left on device")) << room;
+        EXPECT_EQ(device.Written, whole.first(room)) << room;
+    }
+    FullDevice roomy(size);
+    QString error;
+    EXPECT_TRUE(WriteDataFile(db, roomy, error));
+    EXPECT_EQ(roomy.Written, whole);
+    EXPECT_EQ(error, QString());
+}
+
+TEST(SaveDataFile, FullDiskFailsWithTheSystemsWordsAndKeepsTheOldFile) {
+    SmallFileSystem disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const QByteArray old = ReadBytes(SourcePath(QStringLiteral("examples/history.vd1")));
+    const QString path = disk.FilePath(QStringLiteral("out.vd1"));
+    ASSERT_TRUE(WriteBytes(path, old));
+    // A data set larger than any space left below, yet fitting the empty disk.
+    TimelineDatabase db;
+    ASSERT_TRUE(ParseDataFile(old, db) == std::nullopt);
+    const std::vector<PersonRecord> people = db.People;
+    while (EncodeDataFile(db).Bytes.size() < 400 * 1024) {
+        db.People.insert(db.People.end(), people.begin(), people.end());
+    }
+    for (const qint64 left : {0, 4096, 64 * 1024, 264 * 1024}) {
+        ASSERT_TRUE(disk.Fill(left));
+        ScriptedUserInterface ui;
+        EXPECT_FALSE(SaveDataFile(db, path, ui)) << left;
+        EXPECT_EQ(ui.Messages(), QStringList{QDir::toNativeSeparators(path) +
+                                             QStringLiteral(": No space left on device")})
+            << left;
+        EXPECT_EQ(ReadBytes(path), old) << left;
+        EXPECT_EQ(disk.Files(), (QStringList{QStringLiteral("filler"), QStringLiteral("out.vd1")}));
+    }
+    // With room again the same save goes through.
+    ASSERT_TRUE(disk.Fill(-1));
+    ScriptedUserInterface ui;
+    ASSERT_TRUE(SaveDataFile(db, path, ui, {.ShowSavingMessage = false}));
+    EXPECT_EQ(ReadBytes(path), EncodeDataFile(db).Bytes);
+}
+
+TEST_F(DataFileTest, TextAfterTheLastEntryLoadsWithAWarningAndIsNotSaved) {
+    const struct {
+        QByteArray after;
+        int line;  // where the ignored text starts; 0: no warning
+    } cases[] = {
+        {"", 0},
+        {"\r\n \r\n\t\r\n", 0},
+        {"extra\r\n", 274},
+        {"\r\n  \r\n-21\r\nMore\r\n 0 \r\n", 276},
+        {"<b>x</b>", 274},
+    };
+    for (const auto& c : cases) {
+        ScriptedUserInterface quiet;
+        TimelineDatabase db;
+        const QString path = Write(SmallFile() + c.after);
+        ASSERT_TRUE(LoadDataFile(db, path, quiet)) << c.after.constData();
+        const QStringList expected =
+            c.line == 0 ? QStringList()
+                        : QStringList{QDir::toNativeSeparators(path) +
+                                      QStringLiteral(": line %1: warning: text after the last list "
+                                                     "entry starts here; it was not loaded and "
+                                                     "will not be saved")
+                                          .arg(c.line)};
+        EXPECT_EQ(quiet.Messages(), expected) << c.after.constData();
+        EXPECT_EQ(quiet.Statistics.size(), 1u);
+        EXPECT_EQ(db.Nations.Names[2], QStringLiteral("France"));
+        const QString out = Path(QStringLiteral("out.vd1"));
+        ASSERT_TRUE(SaveDataFile(db, out, quiet, {.ShowSavingMessage = false}));
+        EXPECT_EQ(ReadBytes(out), SmallFile());
+    }
+}
+
+TEST_F(DataFileTest, OnlyRegularFilesAreOpened) {
+    const QString folder = Path(QStringLiteral("folder.vd1"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = Path(QStringLiteral("fifo.vd1"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("zero.vd1"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString toFolder = Path(QStringLiteral("to-folder.vd1"));
+    ASSERT_TRUE(QFile::link(folder, toFolder));
+    const std::pair<QString, const char*> cases[] = {
+        {folder, "not a file but a folder"},
+        {fifo, "not a file but a named pipe"},
+        {QStringLiteral("/dev/null"), "not a file but a device"},
+        {zero, "not a file but a device"},
+        {toFolder, "not a file but a folder"},
+    };
+    for (const auto& [path, why] : cases) {
+        const QString expected =
+            QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromLatin1(why);
+        TimelineDatabase db = SmallDataSet();
+        ScriptedUserInterface quiet;
+        EXPECT_FALSE(LoadDataFile(db, path, quiet)) << why;
+        EXPECT_EQ(quiet.Messages(), QStringList{expected});
+        ExpectSameDataSet(db, SmallDataSet());
+        if (path != QStringLiteral("/dev/null")) {
+            ScriptedUserInterface saving;
+            EXPECT_FALSE(SaveDataFile(db, path, saving)) << why;
+            EXPECT_EQ(saving.Messages(), QStringList{expected});
+        }
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+}
+
+TEST_F(DataFileTest, OversizedFileIsRefusedBeforeItIsRead) {
+    const QString path = Path(QStringLiteral("huge.vd1"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(MaxDataFileSize + 1));  // sparse: no disk space taken
+    file.close();
+    TimelineDatabase db;
+    EXPECT_FALSE(LoadDataFile(db, path, ui));
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QDir::toNativeSeparators(path) +
+                          QStringLiteral(": the file holds 513 MiB, more than the 512 MiB a data "
+                                         "file can have")});
+}
+
+TEST(FileText, DecodesEveryByteOfTheCodePage) {
+    // Latin-1 but for 0x80 .. 0x9F; the five bytes the code page leaves
+    // unassigned stand for themselves.
+    const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray all;
+    QString expected;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+        expected += QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : static_cast<char16_t>(b));
+    }
+    EXPECT_EQ(DecodeFileText(all), expected);
+    // and each byte on its own, as a field of its own
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(DecodeFileText(all.sliced(b, 1)), expected.sliced(b, 1)) << b;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/Settings.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -120,6 +123,41 @@ TEST_F(SettingsTest, WritesBesideTheProgramOrInTheUsersConfigurationFolder) {
     EXPECT_EQ(ReadSettings(again, path), std::nullopt);
     EXPECT_EQ(again.PeopleViewGeometry, db.PeopleViewGeometry);
     QFile::remove(path);
+}
+
+TEST_F(SettingsTest, OnlyARegularFileIsReadOrReplaced) {
+    // Reading a named pipe would hold start-up until something writes to it.
+    const QString fifo = Ini();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = m_dir.filePath(QStringLiteral("null.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    for (const auto& [path, what] : {std::pair{fifo, "named pipe"}, std::pair{link, "device"}}) {
+        const QString because = QDir::toNativeSeparators(path) +
+                                QStringLiteral(": not a file but a ") + QString::fromLatin1(what);
+        TimelineDatabase db;
+        db.PeopleViewGeometry = {9, 9, 9, 9};
+        EXPECT_EQ(ReadSettings(db, path),
+                  because + QStringLiteral("; default window positions are used"));
+        EXPECT_EQ(db.PeopleViewGeometry, DefaultPeopleViewGeometry);
+        EXPECT_EQ(WriteSettings(db, path), because);
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+TEST(SettingsOnAFullDisk, WriteFailsInTheSystemsWordsAndKeepsTheOldFile) {
+    SmallFileSystem disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const QString path = disk.FilePath(QStringLiteral("tsl.ini"));
+    const QByteArray old = " 1  2  3  4 \r\n 5  6  7  8 \r\n";
+    ASSERT_TRUE(WriteBytes(path, old));
+    ASSERT_TRUE(disk.Fill(0));
+    TimelineDatabase db;
+    EXPECT_EQ(WriteSettings(db, path),
+              QDir::toNativeSeparators(path) + QStringLiteral(": No space left on device"));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(disk.Files(), (QStringList{QStringLiteral("filler"), QStringLiteral("tsl.ini")}));
 }
 
 }  // namespace

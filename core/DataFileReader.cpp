@@ -1,0 +1,403 @@
+#include "DataFileReader.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kListEntries = CategoryCapacity - 1;
+
+// Bytes 0x80 .. 0x9F are the only ones where the code page differs from
+// Latin-1. Most lines hold none of them and are widened directly.
+bool IsLatin1Alike(QByteArrayView bytes) {
+    unsigned char differs = 0;
+    for (const char c : bytes) {
+        differs |= static_cast<unsigned char>((static_cast<unsigned char>(c) & 0xE0) == 0x80);
+    }
+    return differs == 0;
+}
+
+class TextDecoder {
+public:
+    TextDecoder() : m_decoder("windows-1252", QStringDecoder::Flag::Stateless) {}
+
+    QString operator()(QByteArrayView bytes) {
+        if (IsLatin1Alike(bytes)) {
+            return QString::fromLatin1(bytes);
+        }
+        if (!m_decoder.isValid()) {
+            // Without the code page the characters of 0x80 .. 0x9F would be lost.
+            throw std::runtime_error("windows-1252 is not available");
+        }
+        return m_decoder.decode(bytes);
+    }
+
+private:
+    QStringDecoder m_decoder;
+};
+
+// Walks the lines of a file held in memory. A line ends at LF; a CR before it
+// belongs to the line end.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    // The next line, or nullopt at the end of the file.
+    std::optional<QByteArrayView> Next() {
+        if (m_pos >= m_bytes.size()) {
+            return std::nullopt;
+        }
+        const char* begin = m_bytes.data() + m_pos;
+        const qsizetype left = m_bytes.size() - m_pos;
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(left)));
+        qsizetype length = lf ? lf - begin : left;
+        m_pos += lf ? length + 1 : length;
+        if (length > 0 && begin[length - 1] == '\r') {
+            --length;
+        }
+        ++m_line;
+        return QByteArrayView(begin, length);
+    }
+
+    int LineNumber() const {
+        return static_cast<int>(std::min<qsizetype>(m_line, std::numeric_limits<int>::max()));
+    }
+    qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    qsizetype m_line = 0;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A whole number at p: an optional sign, then digits. Sets digits to where they
+// start; leaves p after them. Returns nullopt when there are no digits, and
+// the largest long long (or its negative) when the number does not fit one.
+std::optional<long long> ReadNumber(const char*& p, const char* end, const char*& digits,
+                                    bool& negative) {
+    negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) {
+        ++p;
+    }
+    digits = p;
+    unsigned long long magnitude = 0;
+    const auto [next, error] = std::from_chars(p, end, magnitude);
+    if (next == p) {
+        return std::nullopt;
+    }
+    p = next;
+    if (error == std::errc::result_out_of_range ||
+        magnitude > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+        return negative ? -std::numeric_limits<long long>::max()
+                        : std::numeric_limits<long long>::max();
+    }
+    const auto value = static_cast<long long>(magnitude);
+    return negative ? -value : value;
+}
+
+QString Shown(QByteArrayView line, TextDecoder& decode) {
+    constexpr qsizetype kMax = 40;
+    QString text = decode(line.first(std::min(line.size(), kMax)));
+    if (line.size() > kMax) {
+        text += QStringLiteral("...");
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Which record or list entry the parser is in, for the messages. Messages are
+// built only when something is wrong, so a good file costs no text formatting.
+enum class Part { Counts, Person, Event, List };
+
+constexpr const char* kListNames[] = {"factions", "occupations", "groups", "nations"};
+
+class Parser {
+public:
+    explicit Parser(QByteArrayView bytes) : m_lines(bytes) {}
+
+    std::optional<DataFileError> Run(TimelineDatabase& db);
+    DataFileError Failure(const QString& message) const {
+        return {std::max(m_lines.LineNumber(), 1), message};
+    }
+    // The line where text other than blank lines starts after the last list
+    // entry, or 0.
+    int IgnoredFrom();
+
+private:
+    // Each step names what it expected ("%1" stands for the record or entry),
+    // for the message when the line is missing or wrong.
+    bool Line(QByteArrayView& out, const char* what);
+    bool Skip(const char* what);
+    bool Text(QString& out, const char* what);
+    bool Numbers(int* values, int count, const char* what);
+    bool Count(qsizetype& out, const char* what);
+    bool Fail(int line, const QString& message);
+    QString What(const char* what) const;
+
+    template <typename Record>
+    bool RecordStart(Record& r);
+
+    LineReader m_lines;
+    TextDecoder m_decode;
+    DataFileError m_error;
+    Part m_part = Part::Counts;
+    qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
+    int m_list = 0;
+};
+
+QString Parser::What(const char* what) const {
+    QString who;
+    switch (m_part) {
+        case Part::Counts:
+            break;
+        case Part::Person:
+            who = QStringLiteral("person %1").arg(m_index + 1);
+            break;
+        case Part::Event:
+            who = QStringLiteral("event %1").arg(m_index + 1);
+            break;
+        case Part::List:
+            who = QStringLiteral("entry %1 of the %2 list")
+                      .arg(m_index)
+                      .arg(QLatin1StringView(kListNames[m_list]));
+            break;
+    }
+    const QString text = QString::fromLatin1(what);
+    return text.contains(QLatin1StringView("%1")) ? text.arg(who) : text;
+}
+
+bool Parser::Fail(int line, const QString& message) {
+    m_error.Line = line;
+    m_error.Message = message;
+    return false;
+}
+
+bool Parser::Line(QByteArrayView& out, const char* what) {
+    auto line = m_lines.Next();
+    if (!line) {
+        return Fail(m_lines.LineNumber() + 1,
+                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
+    }
+    out = *line;
+    return true;
+}
+
+bool Parser::Skip(const char* what) {
+    QByteArrayView ignored;
+    return Line(ignored, what);
+}
+
+bool Parser::Text(QString& out, const char* what) {
+    QByteArrayView line;
+    if (!Line(line, what)) {
+        return false;
+    }
+    out = m_decode(line);
+    return true;
+}
+
+// A number line: count numbers in the print form, each ending at a blank or a
+// comma, separated by any run of blanks or one comma. Each must fit 16 bits.
+bool Parser::Numbers(int* values, int count, const char* what) {
+    QByteArrayView line;
+    if (!Line(line, what)) {
+        return false;
+    }
+    const int lineNo = m_lines.LineNumber();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    auto skipBlanks = [&] {
+        while (p < end && IsBlank(*p)) {
+            ++p;
+        }
+    };
+    for (int k = 0; k < count; ++k) {
+        skipBlanks();
+        if (k > 0 && p < end && *p == ',') {
+            ++p;
+            skipBlanks();
+        }
+        const char* digits = nullptr;
+        bool negative = false;
+        const auto value = ReadNumber(p, end, digits, negative);
+        const bool ends = p == end || IsBlank(*p) || *p == ',';
+        if (!value || !ends) {
+            return Fail(
+                lineNo,
+                QStringLiteral("expected %1, found %2").arg(What(what), Shown(line, m_decode)));
+        }
+        if (*value < MinFileNumber || *value > MaxFileNumber) {
+            const QString number = (negative ? QStringLiteral("-") : QString()) +
+                                   QString::fromLatin1(QByteArrayView(digits, p));
+            return Fail(lineNo, QStringLiteral("expected %1, found %2, which is outside %3 .. %4")
+                                    .arg(What(what), number)
+                                    .arg(MinFileNumber)
+                                    .arg(MaxFileNumber));
+        }
+        values[k] = static_cast<int>(*value);
+    }
+    while (p < end && (IsBlank(*p) || *p == ',')) {
+        ++p;
+    }
+    if (p != end) {
+        return Fail(lineNo, QStringLiteral("expected %1, found more on the line: %2")
+                                .arg(What(what), Shown(line, m_decode)));
+    }
+    return true;
+}
+
+// A count line: a whole number at the start, the rest of the line is a comment.
+bool Parser::Count(qsizetype& out, const char* what) {
+    QByteArrayView line;
+    if (!Line(line, what)) {
+        return false;
+    }
+    const int lineNo = m_lines.LineNumber();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end && IsBlank(*p)) {
+        ++p;
+    }
+    const char* digits = nullptr;
+    bool negative = false;
+    const auto value = ReadNumber(p, end, digits, negative);
+    if (!value) {
+        return Fail(lineNo,
+                    QStringLiteral("expected %1, found %2").arg(What(what), Shown(line, m_decode)));
+    }
+    if (end - p >= 2 && p[0] == '.' && p[1] >= '0' && p[1] <= '9') {
+        return Fail(lineNo, QStringLiteral("%1 must be a whole number, found %2")
+                                .arg(What(what), Shown(line, m_decode)));
+    }
+    if (*value < 0) {
+        return Fail(lineNo, QStringLiteral("%1 cannot be negative, found %2")
+                                .arg(What(what), Shown(line, m_decode)));
+    }
+    if (*value > std::numeric_limits<int>::max()) {
+        return Fail(
+            lineNo,
+            QStringLiteral("%1 is too large, found %2").arg(What(what), Shown(line, m_decode)));
+    }
+    out = static_cast<qsizetype>(*value);
+    return true;
+}
+
+template <typename Record>
+bool Parser::RecordStart(Record& r) {
+    int date1[2];
+    int date2[2];
+    if (!Skip("the index line of %1") || !Text(r.Name, "the name of %1") ||
+        !Numbers(date1, 2, "Date 1 and its qualifier of %1 (two numbers)") ||
+        !Numbers(date2, 2, "Date 2 and its qualifier of %1 (two numbers)") ||
+        !Text(r.DescriptionFirst, "the first description line of %1") ||
+        !Text(r.DescriptionRest, "the rest of the description of %1")) {
+        return false;
+    }
+    r.Year1 = date1[0];
+    r.Qualifier1 = date1[1];
+    r.Year2 = date2[0];
+    r.Qualifier2 = date2[1];
+    return true;
+}
+
+std::optional<DataFileError> Parser::Run(TimelineDatabase& db) {
+    qsizetype people = 0;
+    qsizetype events = 0;
+    if (!Count(people, "the number of people") || !Count(events, "the number of events") ||
+        !Skip("the people heading")) {
+        return m_error;
+    }
+    // A record takes at least 8 lines, so a count the file cannot hold never
+    // reserves more than the file could fill; it fails at the end of the file.
+    const qsizetype room = m_lines.BytesLeft() / 8 + 1;
+    db.People.clear();
+    db.Events.clear();
+    db.People.reserve(static_cast<size_t>(std::min(people, room)));
+    db.Events.reserve(static_cast<size_t>(std::min(events, room)));
+
+    m_part = Part::Person;
+    for (m_index = 0; m_index < people; ++m_index) {
+        PersonRecord& p = db.People.emplace_back();
+        if (!RecordStart(p) || !Numbers(&p.Faction, 1, "the faction of %1 (a number)") ||
+            !Numbers(&p.Occupation, 1, "the occupation of %1 (a number)")) {
+            return m_error;
+        }
+    }
+    m_part = Part::Counts;
+    if (!Skip("the events heading")) {
+        return m_error;
+    }
+    m_part = Part::Event;
+    for (m_index = 0; m_index < events; ++m_index) {
+        EventRecord& e = db.Events.emplace_back();
+        if (!RecordStart(e) || !Numbers(&e.Group, 1, "the group of %1 (a number)") ||
+            !Numbers(&e.Nation1, 1, "nation 1 of %1 (a number)") ||
+            !Numbers(&e.Nation2, 1, "nation 2 of %1 (a number)")) {
+            return m_error;
+        }
+    }
+
+    constexpr const char* kHeadings[] = {"the factions heading", "the occupations heading",
+                                         "the groups heading", "the nations heading"};
+    CategoryList* const lists[] = {&db.Factions, &db.Occupations, &db.Groups, &db.Nations};
+    for (m_list = 0; m_list < 4; ++m_list) {
+        CategoryList& list = *lists[m_list];
+        m_part = Part::Counts;
+        if (!Skip(kHeadings[m_list])) {
+            return m_error;
+        }
+        m_part = Part::List;
+        for (m_index = 1; m_index <= kListEntries; ++m_index) {
+            const auto k = static_cast<size_t>(m_index);
+            if (!Skip("the index line of %1") || !Text(list.Names[k], "the name of %1") ||
+                !Numbers(&list.Values[k], 1, "the value of %1 (a number)")) {
+                return m_error;
+            }
+            list.Included[k] = true;
+        }
+    }
+    return std::nullopt;
+}
+
+int Parser::IgnoredFrom() {
+    while (const auto line = m_lines.Next()) {
+        if (!std::all_of(line->begin(), line->end(), IsBlank)) {
+            return m_lines.LineNumber();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabase& db,
+                                           int* ignoredFrom) {
+    Parser parser(bytes);
+    try {
+        auto error = parser.Run(db);
+        if (!error && ignoredFrom) {
+            *ignoredFrom = parser.IgnoredFrom();
+        }
+        return error;
+    } catch (const std::bad_alloc&) {
+        return parser.Failure(QStringLiteral("not enough memory to load the file"));
+    } catch (const std::runtime_error&) {
+        return parser.Failure(
+            QStringLiteral("this build cannot read the Windows-1252 code page of data files"));
+    }
+}
+
+QString DecodeFileText(QByteArrayView bytes) {
+    TextDecoder decode;
+    return decode(bytes);
+}
