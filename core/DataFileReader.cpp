@@ -1,46 +1,16 @@
 #include "DataFileReader.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <stdexcept>
+
+#include "Codepage1252.h"
 
 namespace {
 
 constexpr int kListEntries = CategoryCapacity - 1;
-
-// Bytes 0x80 .. 0x9F are the only ones where the code page differs from
-// Latin-1. Most lines hold none of them and are widened directly.
-bool IsLatin1Alike(QByteArrayView bytes) {
-    unsigned char differs = 0;
-    for (const char c : bytes) {
-        differs |= static_cast<unsigned char>((static_cast<unsigned char>(c) & 0xE0) == 0x80);
-    }
-    return differs == 0;
-}
-
-class TextDecoder {
-public:
-    TextDecoder() : m_decoder("windows-1252", QStringDecoder::Flag::Stateless) {}
-
-    QString operator()(QByteArrayView bytes) {
-        if (IsLatin1Alike(bytes)) {
-            return QString::fromLatin1(bytes);
-        }
-        if (!m_decoder.isValid()) {
-            // Without the code page the characters of 0x80 .. 0x9F would be lost.
-            throw std::runtime_error("windows-1252 is not available");
-        }
-        return m_decoder.decode(bytes);
-    }
-
-private:
-    QStringDecoder m_decoder;
-};
 
 // Walks the lines of a file held in memory. A line ends at LF; a CR before it
 // belongs to the line end.
@@ -106,7 +76,7 @@ std::optional<long long> ReadNumber(const char*& p, const char* end, const char*
     return negative ? -value : value;
 }
 
-QString Shown(QByteArrayView line, TextDecoder& decode) {
+QString Shown(QByteArrayView line, Cp1252Decoder& decode) {
     constexpr qsizetype kMax = 40;
     QString text = decode(line.first(std::min(line.size(), kMax)));
     if (line.size() > kMax) {
@@ -148,7 +118,7 @@ private:
     bool RecordStart(Record& r);
 
     LineReader m_lines;
-    TextDecoder m_decode;
+    Cp1252Decoder m_decode;
     DataFileError m_error;
     Part m_part = Part::Counts;
     qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
@@ -391,13 +361,5 @@ std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabas
         return error;
     } catch (const std::bad_alloc&) {
         return parser.Failure(QStringLiteral("not enough memory to load the file"));
-    } catch (const std::runtime_error&) {
-        return parser.Failure(
-            QStringLiteral("this build cannot read the Windows-1252 code page of data files"));
     }
-}
-
-QString DecodeFileText(QByteArrayView bytes) {
-    TextDecoder decode;
-    return decode(bytes);
 }

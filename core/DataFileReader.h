@@ -26,8 +26,3 @@ struct DataFileError {
 // gets the line where it starts, otherwise 0.
 std::optional<DataFileError> ParseDataFile(QByteArrayView bytes, TimelineDatabase& db,
                                            int* ignoredFrom = nullptr);
-
-// Text of a data or settings file (Windows-1252) as a string. The five bytes the
-// code page leaves unassigned stand for themselves (U+0081 and friends), so
-// they go back to disk unchanged.
-QString DecodeFileText(QByteArrayView bytes);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <system_error>
 
+#include "Codepage1252.h"
 #include "TextColumns.h"
 
 namespace {
@@ -23,13 +24,6 @@ constexpr int kListEntries = CategoryCapacity - 1;
 
 constexpr const char* kListNames[] = {"factions", "occupations", "groups", "nations"};
 
-// The character at position i, a surrogate pair taken whole.
-QString CharacterAt(const QString& text, qsizetype i) {
-    const bool pair =
-        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    return text.mid(i, pair ? 2 : 1);
-}
-
 QStringEncoder FileEncoder() {
     return QStringEncoder("windows-1252", QStringEncoder::Flag::Stateless);
 }
@@ -37,22 +31,20 @@ QStringEncoder FileEncoder() {
 // The message for a line holding a character the file cannot hold.
 template <typename Who>
 QString Unencodable(const QString& line, const Who& who, const char* field) {
-    for (qsizetype i = 0; i < line.size();) {
-        const QString character = CharacterAt(line, i);
-        QStringEncoder encoder = FileEncoder();
-        const QByteArray ignored = encoder.encode(character);
-        if (encoder.hasError() || !encoder.isValid()) {
-            const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
-            return QStringLiteral(
-                       "the %1 of %2 holds the character \"%3\" (U+%4), which a data file cannot "
-                       "hold; nothing was saved")
-                .arg(QLatin1StringView(field), who(), character,
-                     code.rightJustified(4, QLatin1Char('0')));
-        }
-        i += character.size();
+    QByteArray scratch;
+    const qsizetype bad = AppendCp1252(scratch, line);
+    if (bad < 0) {
+        return QStringLiteral("the %1 of %2 cannot be written; nothing was saved")
+            .arg(QLatin1StringView(field), who());
     }
-    return QStringLiteral("the %1 of %2 cannot be written; nothing was saved")
-        .arg(QLatin1StringView(field), who());
+    const bool pair =
+        line[bad].isHighSurrogate() && bad + 1 < line.size() && line[bad + 1].isLowSurrogate();
+    const QString character = line.mid(bad, pair ? 2 : 1);
+    const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
+    return QStringLiteral(
+               "the %1 of %2 holds the character \"%3\" (U+%4), which a data file cannot hold; "
+               "nothing was saved")
+        .arg(QLatin1StringView(field), who(), character, code.rightJustified(4, QLatin1Char('0')));
 }
 
 // Who a record is, for the messages.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "Codepage1252.h"
 #include "DataFile.h"
 #include "TextColumns.h"
 
@@ -74,7 +75,7 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
         const int value = token.toByteArray().toInt(&ok);
         if (!ok) {
             problem = QStringLiteral("expected a number, found \"%1\"")
-                          .arg(DecodeFileText(token.first(std::min<qsizetype>(token.size(), 40))));
+                          .arg(DecodeCp1252(token.first(std::min<qsizetype>(token.size(), 40))));
             break;
         }
         numbers[read++] = value;

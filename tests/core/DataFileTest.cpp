@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "DataFileTestSupport.h"
+#include "core/Codepage1252.h"
 #include "core/DataFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/SmallFileSystem.h"
@@ -792,10 +793,10 @@ TEST(FileText, DecodesEveryByteOfTheCodePage) {
         all += static_cast<char>(b);
         expected += QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : static_cast<char16_t>(b));
     }
-    EXPECT_EQ(DecodeFileText(all), expected);
+    EXPECT_EQ(DecodeCp1252(all), expected);
     // and each byte on its own, as a field of its own
     for (int b = 0; b < 256; ++b) {
-        EXPECT_EQ(DecodeFileText(all.sliced(b, 1)), expected.sliced(b, 1)) << b;
+        EXPECT_EQ(DecodeCp1252(all.sliced(b, 1)), expected.sliced(b, 1)) << b;
     }
 }
 
