@@ -1,6 +1,7 @@
 #include "ChartModel.h"
 
 #include <QFontMetricsF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,55 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
 
 QString ChartModel::Noun() const {
     return Kind == ChartKind::People ? QStringLiteral("people") : QStringLiteral("events");
+}
+
+QString YearWithQualifier(int year, int qualifier) {
+    switch (qualifier) {
+        case Known:
+            return QStringLiteral("%1 (Known)").arg(year);
+        case Approx:
+            return QStringLiteral("%1 (Approx)").arg(year);
+        case Reign:
+            return QStringLiteral("%1 (Reign)").arg(year);
+        default:
+            return QString::number(year);
+    }
+}
+
+QString BarSummary(const TimelineDatabase& db, const ChartModel& model, int bar) {
+    const ChartBar& b = model.Bars[static_cast<size_t>(bar)];
+    QStringList lines = {b.Name, YearWithQualifier(b.Year1, b.Qualifier1) + QStringLiteral(" to ") +
+                                     YearWithQualifier(b.Year2, b.Qualifier2)};
+    if (b.Odd()) {
+        lines.back() += QStringLiteral(" (Date 2 before Date 1)");
+    }
+    auto entry = [](const std::array<QString, CategoryCapacity>& names, int index) {
+        return CategoryList::InRange(index) ? names[static_cast<size_t>(index)].trimmed()
+                                            : QString();
+    };
+    QString description;
+    if (model.Kind == ChartKind::People) {
+        lines << QStringLiteral("Faction: ") + entry(model.Names1, b.Category1)
+              << QStringLiteral("Occupation: ") + entry(model.Names2, b.Category2);
+        if (b.Record < db.PeopleCount()) {
+            description = db.People[static_cast<size_t>(b.Record)].DescriptionFirst;
+        }
+    } else {
+        QString nations = entry(model.Names2, b.Category2);
+        const QString second = entry(model.Names2, b.Category3);
+        if (!second.isEmpty()) {
+            nations += (nations.isEmpty() ? QString() : QStringLiteral(", ")) + second;
+        }
+        lines << QStringLiteral("Group: ") + entry(model.Names1, b.Category1)
+              << QStringLiteral("Nations: ") + nations;
+        if (b.Record < db.EventCount()) {
+            description = db.Events[static_cast<size_t>(b.Record)].DescriptionFirst;
+        }
+    }
+    if (!description.trimmed().isEmpty()) {
+        lines << description;
+    }
+    return lines.join(u'\n');
 }
 
 int ChartScale::WholeYearAtX(double x) const {

@@ -37,6 +37,8 @@ struct ChartBar {
     int Last() const { return Odd() ? Year1 : Year2; }
     // The bar covers whole years: from the start of First to the end of Last.
     int EndYear() const { return Last() + 1; }
+
+    bool operator==(const ChartBar&) const = default;
 };
 
 struct ChartModel {
@@ -66,6 +68,12 @@ struct ChartModel {
     // "people" or "events"
     QString Noun() const;
 };
+
+// What hovering a bar tells: name, years with qualifiers, categories and the
+// first line of the description, as plain text lines.
+QString BarSummary(const TimelineDatabase& db, const ChartModel& model, int bar);
+// A year with the caption of its qualifier, e.g. "1809 (Approx)".
+QString YearWithQualifier(int year, int qualifier);
 
 // The font of names on the chart, in pixels so that every device lays it out alike.
 QFont ChartLabelFont();

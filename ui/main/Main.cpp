@@ -27,6 +27,7 @@
 #include "core/UserInterface.h"
 #include "timeline/DateRange.h"
 #include "ui/about/About.h"
+#include "ui/chart/ChartWindow.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryWindows.h"
@@ -190,6 +191,12 @@ void Main::BuildMenus() {
         ComputeDateRange(m_db);
         m_views->ShowBoth();
     });
+    // The drawn charts sit beside the Timeline command, which opens the text views at once.
+    QMenu* charts = submenu(bar->addMenu(QStringLiteral("Charts")), "mnucharts");
+    connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("People Chart")), &QAction::triggered,
+            this, [this] { ShowChartWindow(ChartKind::People, m_db, m_ui, this); });
+    connect(AddItem(charts, "mnuEventsChart", QStringLiteral("Events Chart")), &QAction::triggered,
+            this, [this] { ShowChartWindow(ChartKind::Events, m_db, m_ui, this); });
 
     QMenu* reports = submenu(bar->addMenu(QStringLiteral("Reports")), "mnureports");
     connect(AddItem(reports, "mnuRptPeople", QStringLiteral("People and Events")),
@@ -216,14 +223,14 @@ void Main::BuildMenus() {
 
     // Until a data file is open there is nothing to save, edit, show or report.
     for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
-                             "mnudisplay", "mnureports"}) {
+                             "mnudisplay", "mnucharts", "mnureports"}) {
         Item(name)->setEnabled(false);
     }
 }
 
 void Main::EnableDataCommands() {
     for (const char* name : {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnusaveas",
-                             "mnulists", "mnudisplay"}) {
+                             "mnulists", "mnudisplay", "mnucharts"}) {
         Item(name)->setEnabled(true);
     }
 }

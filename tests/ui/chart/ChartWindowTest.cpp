@@ -1,0 +1,206 @@
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "support/ScriptedUserInterface.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/chart/ChartWindow.h"
+
+namespace {
+
+PersonRecord Person(const QString& name, int year1, int year2, int q1 = Known, int q2 = Known) {
+    PersonRecord p;
+    p.Name = name;
+    p.Year1 = year1;
+    p.Year2 = year2;
+    p.Qualifier1 = q1;
+    p.Qualifier2 = q2;
+    p.Faction = 1;
+    p.Occupation = 2;
+    p.Selected = true;
+    return p;
+}
+
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Factions.Names[1] = QStringLiteral("Crown");
+        db.Occupations.Names[2] = QStringLiteral("Scribe");
+        db.People = {Person(QStringLiteral("Granite"), 1809, 1865),
+                     Person(QStringLiteral("Hidden"), 1600, 1990),
+                     Person(QStringLiteral("Mill"), 1800, 1801, Known, Reign),
+                     Person(QStringLiteral("Weir <b>"), 1803, 1840, Approx, Known)};
+        db.People[1].Selected = false;
+        db.People[0].DescriptionFirst = QStringLiteral("Quarried the hills");
+    }
+
+    std::unique_ptr<ChartWindow> Open(ChartKind kind = ChartKind::People) {
+        auto window = std::make_unique<ChartWindow>(kind, db, ui);
+        window->SetEntryWindow([this] { opened.push_back(db.CurrentPerson); });
+        window->resize(900, 500);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    // The viewport point at the middle of the bar's first year.
+    static QPoint PointOf(const ChartCanvas& canvas, int bar) {
+        const ChartBar& b = canvas.Model().Bars[static_cast<size_t>(bar)];
+        const double x = (b.First() + 0.5 - canvas.LeftYear()) * canvas.PixelsPerYear();
+        const double y = ChartAxisHeight + ChartScale::YOfRow(canvas.Layout().RowOf(bar)) -
+                         canvas.TopY() + ChartRowHeight / 2;
+        return QPointF(x, y).toPoint();
+    }
+
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    std::vector<int> opened;
+};
+
+TEST_F(ChartWindowTest, ShowsTheSelectedRecordsAndCountsThoseUnderTheMouse) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    ASSERT_EQ(canvas.Model().Bars.size(), 3u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("People Chart"));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("3 people shown"));
+    // 1820: Granite and Weir.
+    const double x = (1820.5 - canvas.LeftYear()) * canvas.PixelsPerYear();
+    QTest::mouseMove(canvas.viewport(), QPoint(static_cast<int>(x), 100));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("1820: 2 people"));
+    // The hover text is the record's, with qualifiers, categories and description.
+    const QString tip = window->ToolTipText(0);
+    EXPECT_EQ(tip, QStringLiteral("Granite\n1809 (Known) to 1865 (Known)\nFaction: Crown\n"
+                                  "Occupation: Scribe\nQuarried the hills"));
+    EXPECT_TRUE(window->ToolTipText(2).startsWith(QStringLiteral("Weir <b>\n1803 (Approx)")));
+}
+
+TEST_F(ChartWindowTest, ZoomKeepsTheYearUnderTheMouseAndFitAllShowsEverything) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    const double fitted = canvas.PixelsPerYear();
+    const double width = canvas.viewport()->width();
+    EXPECT_LE((canvas.Model().EndYear - canvas.Model().FirstYear) * fitted, width);
+
+    const QPointF mouse(300, 100);
+    const double before = canvas.LeftYear() + mouse.x() / canvas.PixelsPerYear();
+    QWheelEvent wheel(mouse, canvas.viewport()->mapToGlobal(mouse), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas.viewport(), &wheel);
+    EXPECT_NEAR(canvas.PixelsPerYear(), fitted * 1.25 * 1.25, 1e-9);
+    const double after = canvas.LeftYear() + mouse.x() / canvas.PixelsPerYear();
+    EXPECT_NEAR(after, before, 1 / canvas.PixelsPerYear());
+
+    QTest::keyClick(&canvas, Qt::Key_Minus);
+    EXPECT_NEAR(canvas.PixelsPerYear(), fitted * 1.25, 1e-9);
+    QTest::keyClick(&canvas, Qt::Key_Plus);
+    QTest::keyClick(&canvas, Qt::Key_Plus);
+    EXPECT_NEAR(canvas.PixelsPerYear(), fitted * 1.25 * 1.25 * 1.25, 1e-9);
+    QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas.PixelsPerYear(), fitted);
+
+    canvas.GoToYear(1850);
+    EXPECT_NEAR(canvas.LeftYear() + width / 2 / canvas.PixelsPerYear(), 1850, 1);
+}
+
+TEST_F(ChartWindowTest, DoubleClickOpensTheRecordAndTheChartFollowsWhatWasStored) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    for (int i = 0; i < 6; ++i) {
+        canvas.ZoomIn();
+    }
+    canvas.GoToYear(1810);
+    // Weir, the third bar, is the fourth person.
+    window->SetEntryWindow([this] {
+        opened.push_back(db.CurrentPerson);
+        db.People[static_cast<size_t>(db.CurrentPerson)].Name = QStringLiteral("Weir renamed");
+    });
+    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, PointOf(canvas, 2));
+    ASSERT_EQ(opened, std::vector<int>{3});
+    EXPECT_EQ(canvas.Model().Bars[2].Name, QStringLiteral("Weir renamed"));
+    // Enter opens the chosen bar; a click chooses it.
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, PointOf(canvas, 0));
+    EXPECT_EQ(canvas.SelectedBar(), 0);
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<int>{3, 0}));
+    // A double click on empty ground opens nothing.
+    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {},
+                       QPoint(5, canvas.viewport()->height() - 5));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(ChartWindowTest, FollowsTheSelectionAndFindsNames) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    db.People[1].Selected = true;
+    db.People[0].Selected = false;
+    window->Refresh();
+    ASSERT_EQ(canvas.Model().Bars.size(), 3u);
+    EXPECT_EQ(canvas.Model().Bars[0].Name, QStringLiteral("Hidden"));
+    // A file opened meanwhile with fewer records: nothing stale is read.
+    db.People.resize(1);
+    window->OpenBar(2);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(canvas.Model().Bars.size(), 0u);
+
+    db.People = {Person(QStringLiteral("Ann"), 1500, 1560),
+                 Person(QStringLiteral("Bob"), 1700, 1750),
+                 Person(QStringLiteral("Anna"), 1900, 1950)};
+    window->Refresh();
+    EXPECT_TRUE(canvas.FindNext(QStringLiteral("an")));
+    EXPECT_EQ(canvas.SelectedBar(), 0);
+    EXPECT_TRUE(canvas.FindNext(QStringLiteral("an")));
+    EXPECT_EQ(canvas.SelectedBar(), 2);
+    EXPECT_TRUE(canvas.FindNext(QStringLiteral("an")));
+    EXPECT_EQ(canvas.SelectedBar(), 0);
+    EXPECT_FALSE(canvas.FindNext(QStringLiteral("Zed")));
+}
+
+TEST_F(ChartWindowTest, PaintsOnlyTheVisibleBarsOfALargeChart) {
+    db.People.clear();
+    for (int i = 0; i < 20000; ++i) {
+        const int start = -1000 + i / 8;
+        db.People.push_back(Person(QStringLiteral("P%1").arg(i), start, start + 50));
+    }
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    for (bool packed : {false, true}) {
+        canvas.SetPacked(packed);
+        for (int i = 0; i < 8; ++i) {
+            canvas.ZoomIn();
+        }
+        canvas.GoToYear(500);
+        canvas.verticalScrollBar()->setValue(canvas.verticalScrollBar()->maximum() / 2);
+        canvas.viewport()->repaint();
+        const int rows = static_cast<int>(canvas.viewport()->height() / ChartRowHeight) + 2;
+        EXPECT_GT(canvas.LastPaint().Bars, 0);
+        EXPECT_LE(canvas.LastPaint().Bars, packed ? rows * 20 : rows);
+        canvas.FitAll();
+    }
+}
+
+TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
+    auto window = Open();
+    QTemporaryDir dir;
+    ChartExportChoice choice;
+    choice.Kind = ChartExportChoice::Png;
+    choice.VisibleOnly = true;
+    choice.Dpi = 192;
+    const QString path = dir.filePath(QStringLiteral("visible.png"));
+    ASSERT_TRUE(window->WriteExport(choice, path));
+    const QImage image(path);
+    EXPECT_EQ(image.width(), window->Canvas()->viewport()->width() * 2);
+    EXPECT_GT(image.height(), window->Canvas()->viewport()->height() * 2);
+    // A folder that is not there: one message naming the file.
+    choice.Kind = ChartExportChoice::Pdf;
+    const QString bad = dir.filePath(QStringLiteral("none/chart.pdf"));
+    EXPECT_FALSE(window->WriteExport(choice, bad));
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages().constFirst().contains(bad));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Renders the People Chart and Events Chart windows over a data file, zoomed out
+// to the whole span and zoomed in on YEAR, into four PNGs named after OUTPREFIX:
+//   xvfb-run -a chart_screenshot DATAFILE OUTPREFIX YEAR
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdio>
+
+#include "core/DataFile.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/chart/ChartWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: chart_screenshot DATAFILE OUTPREFIX YEAR\n");
+        return 2;
+    }
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    db.CurrentFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!LoadDataFile(db, db.CurrentFileName, ui)) {
+        std::fprintf(stderr, "%s\n", qPrintable(ui.Messages().join(QLatin1Char('\n'))));
+        return 1;
+    }
+    const QString prefix = QString::fromLocal8Bit(argv[2]);
+    const int year = QByteArray(argv[3]).toInt();
+    int status = 0;
+    for (ChartKind kind : {ChartKind::People, ChartKind::Events}) {
+        ChartWindow window(kind, db, ui);
+        window.resize(1100, 620);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return 1;
+        }
+        const QString name = prefix + (kind == ChartKind::People ? QStringLiteral("-people")
+                                                                 : QStringLiteral("-events"));
+        window.Canvas()->FitAll();
+        QTest::qWait(50);
+        status |= window.grab().save(name + QStringLiteral("-out.png")) ? 0 : 1;
+        // Zoomed in, names beside their bars in packed rows.
+        window.Canvas()->SetPacked(true);
+        for (int i = 0; i < 12; ++i) {
+            window.Canvas()->ZoomIn();
+        }
+        window.Canvas()->GoToYear(year);
+        window.Canvas()->verticalScrollBar()->setValue(0);
+        QTest::mouseMove(window.Canvas()->viewport(), QPoint(550, 200));
+        QTest::qWait(50);
+        status |= window.grab().save(name + QStringLiteral("-in.png")) ? 0 : 1;
+    }
+    return status;
+}

@@ -1,0 +1,334 @@
+#include "ChartCanvas.h"
+
+#include <QGestureEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPinchGesture>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kMarginYears = 10;
+constexpr double kNameRoom = 200;  // pixels after the last bar for a name beside it
+
+}  // namespace
+
+ChartCanvas::ChartCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->grabGesture(Qt::PinchGesture);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(static_cast<int>(ChartRowHeight));
+}
+
+void ChartCanvas::SetModel(ChartModel model) {
+    const double left = LeftYear();
+    const bool first = m_model.Bars.empty() && m_layout.RowCount() == 0;
+    m_model = std::move(model);
+    if (m_selected >= static_cast<int>(m_model.Bars.size())) {
+        m_selected = -1;
+    }
+    Relayout();
+    if (first) {
+        FitAll();
+    } else {
+        SetLeftYear(left);
+    }
+    viewport()->update();
+}
+
+void ChartCanvas::SetPacked(bool packed) {
+    if (packed != m_packed) {
+        m_packed = packed;
+        Relayout();
+        if (m_selected >= 0) {
+            SelectBar(m_selected);
+        }
+        viewport()->update();
+    }
+}
+
+void ChartCanvas::SetColours(ColourBy colours) {
+    m_colours = colours;
+    viewport()->update();
+}
+
+void ChartCanvas::Relayout() {
+    m_layout =
+        m_packed ? ChartLayout::Packed(m_model, m_pixelsPerYear) : ChartLayout::Unpacked(m_model);
+    UpdateScrollBars();
+}
+
+double ChartCanvas::OriginYear() const {
+    return m_model.FirstYear - kMarginYears;
+}
+
+double ChartCanvas::ContentWidth() const {
+    return (m_model.EndYear + kMarginYears - OriginYear()) * m_pixelsPerYear + kNameRoom;
+}
+
+double ChartCanvas::RowsHeight() const {
+    return std::max(0.0, viewport()->height() - ChartAxisHeight);
+}
+
+void ChartCanvas::UpdateScrollBars() {
+    const double width = viewport()->width();
+    horizontalScrollBar()->setRange(
+        0, static_cast<int>(std::max(0.0, std::ceil(ContentWidth() - width))));
+    horizontalScrollBar()->setPageStep(static_cast<int>(width));
+    const double rows = m_layout.RowCount() * ChartRowHeight + ChartRowHeight / 2;
+    verticalScrollBar()->setRange(0,
+                                  static_cast<int>(std::max(0.0, std::ceil(rows - RowsHeight()))));
+    verticalScrollBar()->setPageStep(static_cast<int>(RowsHeight()));
+}
+
+double ChartCanvas::LeftYear() const {
+    return OriginYear() + horizontalScrollBar()->value() / m_pixelsPerYear;
+}
+
+double ChartCanvas::TopY() const {
+    return verticalScrollBar()->value();
+}
+
+void ChartCanvas::SetLeftYear(double year) {
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround((year - OriginYear()) * m_pixelsPerYear)));
+}
+
+ChartView ChartCanvas::View() const {
+    ChartView view;
+    view.LeftYear = LeftYear();
+    view.PixelsPerYear = m_pixelsPerYear;
+    view.TopY = TopY();
+    view.Colours = m_colours;
+    view.Highlight = m_selected;
+    return view;
+}
+
+void ChartCanvas::ZoomBy(double factor, QPointF anchor) {
+    const double yearAtAnchor = LeftYear() + anchor.x() / m_pixelsPerYear;
+    const double next =
+        std::clamp(m_pixelsPerYear * factor, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
+    if (next == m_pixelsPerYear) {
+        return;
+    }
+    m_fitted = false;
+    const int anchorBar = m_packed ? BarAt(anchor) : -1;
+    m_pixelsPerYear = next;
+    if (m_packed) {
+        // Names take another share of the years at another zoom.
+        m_layout = ChartLayout::Packed(m_model, m_pixelsPerYear);
+    }
+    UpdateScrollBars();
+    SetLeftYear(yearAtAnchor - anchor.x() / m_pixelsPerYear);
+    if (anchorBar >= 0) {
+        // Packed rows move: keep the bar under the mouse where it was.
+        verticalScrollBar()->setValue(
+            static_cast<int>(ChartScale::YOfRow(m_layout.RowOf(anchorBar)) -
+                             (anchor.y() - ChartAxisHeight) + ChartRowHeight / 2));
+    }
+    viewport()->update();
+}
+
+void ChartCanvas::ZoomIn() {
+    ZoomBy(kZoomStep, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+}
+
+void ChartCanvas::ZoomOut() {
+    ZoomBy(1 / kZoomStep, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+}
+
+void ChartCanvas::FitAll() {
+    const double years = m_model.EndYear - m_model.FirstYear + 2 * kMarginYears;
+    const double width = std::max(100, viewport()->width());
+    m_pixelsPerYear = std::clamp(width / years, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
+    Relayout();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    m_fitted = true;
+    viewport()->update();
+}
+
+void ChartCanvas::GoToYear(int year) {
+    SetLeftYear(year - viewport()->width() / 2.0 / m_pixelsPerYear);
+    viewport()->update();
+}
+
+bool ChartCanvas::FindNext(const QString& text) {
+    const int count = static_cast<int>(m_model.Bars.size());
+    if (text.isEmpty() || count == 0) {
+        return false;
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int bar = (std::max(m_selected, -1) + step) % count;
+        if (m_model.Bars[static_cast<size_t>(bar)].Name.contains(text, Qt::CaseInsensitive)) {
+            SelectBar(bar);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartCanvas::SelectBar(int bar) {
+    m_selected = bar;
+    if (bar >= 0) {
+        const ChartBar& b = m_model.Bars[static_cast<size_t>(bar)];
+        const double visibleYears = viewport()->width() / m_pixelsPerYear;
+        if (b.First() < LeftYear() || b.First() > LeftYear() + visibleYears * 0.9) {
+            SetLeftYear(b.First() - visibleYears * 0.1);
+        }
+        const double y = ChartScale::YOfRow(m_layout.RowOf(bar));
+        if (y < TopY() || y + ChartRowHeight > TopY() + RowsHeight()) {
+            verticalScrollBar()->setValue(static_cast<int>(y - RowsHeight() / 3));
+        }
+    }
+    viewport()->update();
+}
+
+int ChartCanvas::BarAt(QPointF point) const {
+    if (point.y() < ChartAxisHeight) {
+        return -1;
+    }
+    const double year = LeftYear() + point.x() / m_pixelsPerYear;
+    const int row = ChartScale::RowAtY(TopY() + point.y() - ChartAxisHeight);
+    return m_layout.HitTest(m_model, m_pixelsPerYear, year, row);
+}
+
+int ChartCanvas::YearAt(double x) const {
+    return static_cast<int>(std::floor(LeftYear() + x / m_pixelsPerYear));
+}
+
+void ChartCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    m_lastPaint = {};
+    PaintChart(painter, QRectF(viewport()->rect()), m_model, m_layout, View(), &m_lastPaint);
+}
+
+void ChartCanvas::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_fitted) {
+        FitAll();
+    } else {
+        UpdateScrollBars();
+    }
+}
+
+void ChartCanvas::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void ChartCanvas::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const double steps = event->angleDelta().y() / 120.0;
+        ZoomBy(std::pow(kZoomStep, steps), event->position());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ChartCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom = event->position().toPoint();
+        m_dragging = false;
+        const int bar = BarAt(event->position());
+        if (bar != m_selected) {
+            m_selected = bar;
+            viewport()->update();
+        }
+    }
+}
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton) {
+        const QPoint delta = pos - m_dragFrom;
+        if (m_dragging || delta.manhattanLength() > 3) {
+            m_dragging = true;
+            viewport()->setCursor(Qt::ClosedHandCursor);
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
+            m_dragFrom = pos;
+        }
+    }
+    const int year = YearAt(pos.x());
+    Q_EMIT Hovered(
+        QStringLiteral("%1: %2 %3").arg(year).arg(m_model.CountAt(year)).arg(m_model.Noun()));
+}
+
+void ChartCanvas::mouseReleaseEvent(QMouseEvent*) {
+    if (m_dragging) {
+        viewport()->unsetCursor();
+    }
+    m_dragging = false;
+}
+
+void ChartCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const int bar = BarAt(event->position());
+        if (bar >= 0) {
+            Q_EMIT Activated(bar);
+        }
+    }
+}
+
+void ChartCanvas::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            ZoomIn();
+            return;
+        case Qt::Key_Minus:
+            ZoomOut();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_selected >= 0) {
+                Q_EMIT Activated(m_selected);
+            }
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (!m_packed && !m_model.Bars.empty()) {
+                // Unpacked rows are the records in order: the arrows walk them.
+                const int step = event->key() == Qt::Key_Down ? 1 : -1;
+                const int last = static_cast<int>(m_model.Bars.size()) - 1;
+                SelectBar(std::clamp(m_selected < 0 ? 0 : m_selected + step, 0, last));
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ChartCanvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        Q_EMIT ToolTipWanted(BarAt(help->pos()), help->globalPos());
+        return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) {
+                ZoomBy(pinch->scaleFactor(), viewport()->mapFromGlobal(pinch->centerPoint()));
+            }
+            gestures->accept(pinch);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}

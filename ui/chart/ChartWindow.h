@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "drawing/ChartExport.h"
+#include "drawing/ChartModel.h"
+
+class ChartCanvas;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QRadioButton;
+class QSpinBox;
+class TimelineDatabase;
+class UserInterface;
+
+// What the Export dialog asks for.
+struct ChartExportChoice {
+    enum Format { Pdf, Svg, Png } Kind = Pdf;
+    WallChartOptions Paper;  // the PDF wall chart (its span also limits SVG and PNG)
+    bool VisibleOnly = false;
+    int Dpi = 96;
+};
+
+class ChartExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    ChartExportDialog(int firstYear, int lastYear, QWidget* parent = nullptr);
+    ChartExportChoice Choice() const;
+
+private:
+    void UpdateEnabled();
+
+    QComboBox* m_format;
+    QComboBox* m_paper;
+    QComboBox* m_orientation;
+    QCheckBox* m_span;
+    QSpinBox* m_from;
+    QSpinBox* m_to;
+    QCheckBox* m_fit;
+    QRadioButton* m_whole;
+    QRadioButton* m_visible;
+    QSpinBox* m_dpi;
+};
+
+// The People Chart and Events Chart windows: the selected records drawn as
+// bars on a year axis, zoomable, with export and print.
+class ChartWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+
+    ChartCanvas* Canvas() const { return m_canvas; }
+    // Builds the chart again when the records or the selection changed.
+    void Refresh();
+    // Opens the record of bar in its entry window, then follows what was stored.
+    void OpenBar(int bar);
+
+    void GoToYear();
+    void Find();
+    void FindNext();
+    void Export();
+    void Print();
+    // Writes the chart as choice says; false with the message shown when it fails.
+    bool WriteExport(const ChartExportChoice& choice, const QString& path);
+
+    // For tests: another entry window and another file chooser.
+    void SetEntryWindow(std::function<void()> show) { m_showEntry = std::move(show); }
+    QString StatusText() const;
+    QString ToolTipText(int bar) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ShowStatus(const QString& text);
+
+    ChartKind m_kind;
+    TimelineDatabase& m_db;
+    UserInterface& m_ui;
+    ChartCanvas* m_canvas;
+    QWidget* m_legend;
+    QLabel* m_status;
+    QLineEdit* m_find;
+    QComboBox* m_colours;
+    std::function<void()> m_showEntry;
+};
+
+// Opens the chart of kind, or brings an open one forward.
+void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent);
