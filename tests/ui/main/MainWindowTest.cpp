@@ -116,7 +116,7 @@ protected:
     bool DataCommandsEnabled() const {
         bool all = true;
         for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
-                                 "mnudisplay", "mnureports"}) {
+                                 "mnudisplay", "mnucharts", "mnureports"}) {
             all = all && Item(name)->isEnabled();
         }
         return all;
@@ -153,8 +153,11 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(db.RangeEnd, -32000);
     EXPECT_EQ(db.LineBreak, QStringLiteral("\r\n"));
 
-    EXPECT_EQ(Names(w.menuBar()->actions()), QStringList({"mnufile", "mnupeople", "mnuevents",
-                                                          "mnudisplay", "mnureports", "mnuHelp"}));
+    EXPECT_EQ(Names(w.menuBar()->actions()),
+              QStringList({"mnufile", "mnupeople", "mnuevents", "mnudisplay", "mnucharts",
+                           "mnureports", "mnuHelp"}));
+    EXPECT_EQ(Names(Item("mnucharts")->menu()->actions()),
+              QStringList({"mnuPeopleChart", "mnuEventsChart"}));
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
               QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnulists", "mnuabout",
                            "mnuExit"}));
