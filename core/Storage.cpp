@@ -14,24 +14,30 @@ int Append(std::vector<Record>& records, int& selectedCount, const Record& recor
     return static_cast<int>(records.size()) - 1;
 }
 
+// The index the record ends at.
 template <typename Record>
-void MoveIntoOrder(std::vector<Record>& records, int index) {
+int MoveIntoOrder(std::vector<Record>& records, int index) {
     const int count = static_cast<int>(records.size());
     if (index < 0 || index >= count) {
-        return;
+        return index;
     }
     std::rotate(records.begin() + index, records.begin() + index + 1, records.end());
+    int moved = count - 1;
     for (int k = count - 2; k >= 0; --k) {
         const auto at = static_cast<size_t>(k);
         if (records[at].Year1 > records[at + 1].Year1) {
             std::swap(records[at], records[at + 1]);
+            if (moved == k + 1) {
+                moved = k;
+            }
         }
     }
+    return moved;
 }
 
 template <typename Record>
-bool Store(std::vector<Record>& records, int& selectedCount, int index, const Record& record,
-           int loadedDate1) {
+int Store(std::vector<Record>& records, int& selectedCount, int index, const Record& record,
+          int loadedDate1) {
     if (index < 0 || index >= static_cast<int>(records.size())) {
         index = Append(records, selectedCount, record);
     } else {
@@ -40,11 +46,7 @@ bool Store(std::vector<Record>& records, int& selectedCount, int index, const Re
         stored = record;
         stored.Selected = selected;
     }
-    if (loadedDate1 == record.Year1) {
-        return false;
-    }
-    MoveIntoOrder(records, index);
-    return true;
+    return loadedDate1 == record.Year1 ? index : MoveIntoOrder(records, index);
 }
 
 }  // namespace
@@ -65,16 +67,16 @@ void MoveEventIntoOrder(TimelineDatabase& db, int index) {
     MoveIntoOrder(db.Events, index);
 }
 
-bool StorePerson(TimelineDatabase& db, int index, const PersonRecord& person, int loadedDate1) {
-    const bool moved = Store(db.People, db.SelectedPeopleCount, index, person, loadedDate1);
+int StorePerson(TimelineDatabase& db, int index, const PersonRecord& person, int loadedDate1) {
+    const int stored = Store(db.People, db.SelectedPeopleCount, index, person, loadedDate1);
     db.PeopleChanged = true;
     db.DataChanged = true;
-    return moved;
+    return stored;
 }
 
-bool StoreEvent(TimelineDatabase& db, int index, const EventRecord& event, int loadedDate1) {
-    const bool moved = Store(db.Events, db.SelectedEventCount, index, event, loadedDate1);
+int StoreEvent(TimelineDatabase& db, int index, const EventRecord& event, int loadedDate1) {
+    const int stored = Store(db.Events, db.SelectedEventCount, index, event, loadedDate1);
     db.EventsChanged = true;
     db.DataChanged = true;
-    return moved;
+    return stored;
 }

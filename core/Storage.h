@@ -22,7 +22,6 @@ void MoveEventIntoOrder(TimelineDatabase& db, int index);
 // index, appending it when the index is not one of the array's. When its year
 // differs from loadedDate1 (the Date 1 it had when it was shown) it is moved
 // into Date 1 order. Sets DataChanged and PeopleChanged / EventsChanged.
-// True when the record was moved, so that lists showing the array in order are
-// to be refilled.
-bool StorePerson(TimelineDatabase& db, int index, const PersonRecord& person, int loadedDate1);
-bool StoreEvent(TimelineDatabase& db, int index, const EventRecord& event, int loadedDate1);
+// Returns the index the record stands at afterwards.
+int StorePerson(TimelineDatabase& db, int index, const PersonRecord& person, int loadedDate1);
+int StoreEvent(TimelineDatabase& db, int index, const EventRecord& event, int loadedDate1);

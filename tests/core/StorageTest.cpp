@@ -104,7 +104,7 @@ TEST(StoreTest, WritesOverTheRecordKeepingItsSelectedFlag) {
     p.DescriptionRest = QString();
     p.Occupation = 3;
     p.Selected = true;  // not the window's to change
-    EXPECT_FALSE(StorePerson(db, 1, p, 1100));
+    EXPECT_EQ(StorePerson(db, 1, p, 1100), 1);
 
     PersonRecord expected = p;
     expected.Selected = false;
@@ -121,7 +121,7 @@ TEST(StoreTest, AChangedDate1MovesTheRecordIntoOrder) {
     db.CurrentPerson = 0;
     PersonRecord p = db.People[0];
     p.Year1 = 1150;
-    EXPECT_TRUE(StorePerson(db, 0, p, 1000));
+    EXPECT_EQ(StorePerson(db, 0, p, 1000), 1);
     EXPECT_EQ(Names(db), QStringLiteral("P1 P0 P2"));
     EXPECT_EQ(db.CurrentPerson, 0);
 }
@@ -136,7 +136,7 @@ TEST(StoreTest, AnIndexPastTheEndAppendsASelectedRecord) {
     e.Year1 = 1100;
     e.Group = 2;
     // The year shown before New differs from the new record's: it is put in order.
-    EXPECT_TRUE(StoreEvent(db, db.EventCount(), e, 1200));
+    EXPECT_EQ(StoreEvent(db, db.EventCount(), e, 1200), 1);
     ASSERT_EQ(db.EventCount(), 3);
     EXPECT_EQ(db.Events[1].Name, QStringLiteral("New"));
     EXPECT_TRUE(db.Events[1].Selected);
@@ -148,7 +148,7 @@ TEST(StoreTest, AnIndexPastTheEndAppendsASelectedRecord) {
 
     // With the same year as shown before it stays where it was appended.
     e.Year1 = 1050;
-    EXPECT_FALSE(StoreEvent(db, db.EventCount(), e, 1050));
+    EXPECT_EQ(StoreEvent(db, db.EventCount(), e, 1050), 3);
     EXPECT_EQ(db.Events[3].Year1, 1050);
 }
 

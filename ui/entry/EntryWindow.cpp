@@ -11,7 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <type_traits>
+#include <utility>
+
 #include "EntryText.h"
+#include "core/NumberBox.h"
+#include "core/Storage.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
@@ -79,9 +84,9 @@ QButtonGroup* NewQualifierFrame(QWidget* parent, const char* name, const QRect& 
 
 }  // namespace
 
-EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
-                         const EntryForm& form)
-    : QDialog(parent), m_db(db), m_ui(ui) {
+EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryForm& form,
+                         QWidget* parent)
+    : QDialog(parent), m_db(db), m_ui(ui), m_form(form) {
     setObjectName(QLatin1StringView(form.WindowName));
     setWindowTitle(QLatin1StringView(form.Caption));
     setFont(MappedFont(QStringLiteral("MS Sans Serif"), 8));
@@ -111,7 +116,8 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* paren
     m_desc = new QPlainTextEdit(this);
     m_desc->setObjectName(QStringLiteral("desc"));
     m_desc->setFont(fieldFont);
-    m_desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Two lines show at once; a longer description scrolls.
+    m_desc->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_desc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_desc->setTabChangesFocus(true);
     // Two lines of the bold font must fit the box's height.
@@ -150,10 +156,14 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* paren
     }
 
     const auto markChanged = [this] { m_recordChanged = true; };
+    // A pick from the name list, a wheel notch or an arrow key over the name box.
     connect(m_name, &QComboBox::activated, this, &EntryWindow::NamePicked);
-    // Typing in the name box is an edit; a pick from its list replaces the text
+    // Typing in the name box renames the record; a pick replaces the text
     // without one.
-    connect(m_name->lineEdit(), &QLineEdit::textEdited, this, markChanged);
+    connect(m_name->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_nameText = text;
+        m_recordChanged = true;
+    });
     for (size_t k = 0; k < m_categories.size(); ++k) {
         connect(m_categories[k].Box, &QComboBox::activated, this,
                 [this, k](int p) { CategoryPicked(static_cast<int>(k), p); });
@@ -166,20 +176,7 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* paren
     }
     m_date1->installEventFilter(this);
     m_date2->installEventFilter(this);
-}
 
-EntryWindow::~EntryWindow() {
-    // Hiding the window while it is torn down moves the focus; the date rules
-    // belong to the derived window and must not run then.
-    m_date1->removeEventFilter(this);
-    m_date2->removeEventFilter(this);
-}
-
-int EntryWindow::CategoryIndex(int box) const {
-    return box >= 0 && box < static_cast<int>(m_categories.size()) ? m_categories[box].Index : 0;
-}
-
-void EntryWindow::Open() {
     FillNameList();
     for (CategoryBox& c : m_categories) {
         for (int j = 1; j < CategoryCapacity; ++j) {
@@ -189,15 +186,76 @@ void EntryWindow::Open() {
     ShowRecord(Current());
 }
 
+EntryWindow::~EntryWindow() {
+    // Hiding the window while it is torn down moves the focus; the date rules
+    // must not run then.
+    m_date1->removeEventFilter(this);
+    m_date2->removeEventFilter(this);
+}
+
+template <typename F>
+decltype(auto) EntryWindow::OnRecords(F&& f) const {
+    return std::visit([&](auto records) -> decltype(auto) { return f(m_db.*records); },
+                      m_form.Records);
+}
+
+int EntryWindow::Count() const {
+    return OnRecords([](const auto& records) { return static_cast<int>(records.size()); });
+}
+
+const TimelineRecord* EntryWindow::RecordAt(int index) const {
+    return OnRecords([index](const auto& records) -> const TimelineRecord* {
+        return index >= 0 && index < static_cast<int>(records.size())
+                   ? &records[static_cast<size_t>(index)]
+                   : nullptr;
+    });
+}
+
+int& EntryWindow::Current() {
+    return m_db.*m_form.Current;
+}
+
+int EntryWindow::SelectedIndex(int k) const {
+    int seen = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (RecordAt(i)->Selected && seen++ == k) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int EntryWindow::CategoryIndex(int box) const {
+    return box >= 0 && box < static_cast<int>(m_categories.size())
+               ? m_categories[static_cast<size_t>(box)].Index
+               : 0;
+}
+
 void EntryWindow::FillNameList() {
     m_name->clear();
     for (int i = 0; i < Count(); ++i) {
-        if (IsSelected(i)) {
-            m_name->addItem(NameAt(i));
+        const TimelineRecord* r = RecordAt(i);
+        if (r->Selected) {
+            m_name->addItem(r->Name);
         }
     }
-    m_name->setCurrentIndex(-1);
-    m_name->clearEditText();
+    SetNameText(QString());
+}
+
+// The name box's list position follows the record shown, so that a wheel notch
+// or an arrow key moves to its neighbour in the list.
+void EntryWindow::SetNameText(const QString& name) {
+    int position = -1;
+    if (const TimelineRecord* shown = RecordAt(Current());
+        shown && shown->Selected && !name.isEmpty() && shown->Name == name) {
+        position = 0;
+        for (int i = 0; i < Current(); ++i) {
+            position += RecordAt(i)->Selected ? 1 : 0;
+        }
+    }
+    m_name->setCurrentIndex(position);
+    m_name->setEditText(name);
+    m_nameText = name;
 }
 
 void EntryWindow::ShowCategory(CategoryBox& category) {
@@ -225,70 +283,112 @@ int EntryWindow::CheckedQualifier(const QButtonGroup* group, int otherwise) {
 }
 
 void EntryWindow::ShowRecord(int index) {
-    EntryFields f;
-    if (index >= 0 && index < Count()) {
-        f = FieldsAt(index);
-    } else {
-        f.Categories.assign(m_categories.size(), 0);
-    }
+    const TimelineRecord blank;
+    const TimelineRecord* r = RecordAt(index);
+    const TimelineRecord& shown = r ? *r : blank;
     m_newOnScreen = false;
-    m_name->setEditText(f.Name);
-    m_date1->setText(PlainForm(f.Year1));
-    m_date2->setText(PlainForm(f.Year2));
+    m_date1->setText(PlainForm(shown.Year1));
+    m_date2->setText(PlainForm(shown.Year2));
     m_loadedDate1 = StoredYear(m_date1->text());
-    for (size_t k = 0; k < m_categories.size(); ++k) {
-        m_categories[k].Index = f.Categories[k];
-        ShowCategory(m_categories[k]);
+    OnRecords([&](const auto& records) {
+        for (size_t k = 0; k < m_categories.size(); ++k) {
+            using Record = std::decay_t<decltype(records[0])>;
+            const auto field = std::get<int Record::*>(m_form.Categories[k].Field);
+            m_categories[k].Index = r ? static_cast<const Record*>(r)->*field : 0;
+            ShowCategory(m_categories[k]);
+        }
+    });
+    if (r) {
+        SetNameText(shown.Name);
+        m_desc->setPlainText(
+            JoinDescription(shown.DescriptionFirst, shown.DescriptionRest, QStringLiteral("\n")));
+    } else {
+        SetNameText(QString());
+        m_desc->setPlainText(QString());
     }
-    m_desc->setPlainText(
-        JoinDescription(f.DescriptionFirst, f.DescriptionRest, QStringLiteral("\n")));
-    ShowQualifier(m_qualifier1, f.Qualifier1);
-    ShowQualifier(m_qualifier2, f.Qualifier2);
+    ShowQualifier(m_qualifier1, shown.Qualifier1);
+    ShowQualifier(m_qualifier2, shown.Qualifier2);
     m_recordChanged = false;
 }
 
-void EntryWindow::StoreRecord(int index) {
-    if (index < 0 || index >= Count()) {
-        index = Append();
-    }
-    EntryFields f = FieldsAt(index);
-    f.Name = m_name->currentText();
-    f.Year1 = StoredYear(m_date1->text());
-    f.Year2 = StoredYear(m_date2->text());
-    for (size_t k = 0; k < m_categories.size(); ++k) {
-        f.Categories[k] = m_categories[k].Index;
-    }
-    f.Qualifier1 = CheckedQualifier(m_qualifier1, f.Qualifier1);
-    f.Qualifier2 = CheckedQualifier(m_qualifier2, f.Qualifier2);
-    const DescriptionParts parts = SplitDescription(m_desc->toPlainText());
-    f.DescriptionFirst = parts.First;
-    f.DescriptionRest = parts.Rest;
-    WriteFields(index, f);
-
-    if (m_loadedDate1 != f.Year1) {
-        MoveIntoDate1Order(index);
+int EntryWindow::Store(int index) {
+    const bool moved = m_loadedDate1 != StoredYear(m_date1->text());
+    const int stored = OnRecords([&](const auto& records) {
+        using Record = std::decay_t<decltype(records[0])>;
+        Record r = index >= 0 && index < static_cast<int>(records.size())
+                       ? records[static_cast<size_t>(index)]
+                       : Record();
+        r.Name = m_nameText;
+        r.Year1 = StoredYear(m_date1->text());
+        r.Year2 = StoredYear(m_date2->text());
+        for (size_t k = 0; k < m_categories.size(); ++k) {
+            r.*std::get<int Record::*>(m_form.Categories[k].Field) = m_categories[k].Index;
+        }
+        r.Qualifier1 = CheckedQualifier(m_qualifier1, r.Qualifier1);
+        r.Qualifier2 = CheckedQualifier(m_qualifier2, r.Qualifier2);
+        const DescriptionParts parts = SplitDescription(m_desc->toPlainText());
+        r.DescriptionFirst = parts.First;
+        r.DescriptionRest = parts.Rest;
+        if constexpr (std::is_same_v<Record, PersonRecord>) {
+            return StorePerson(m_db, index, r, m_loadedDate1);
+        } else {
+            return StoreEvent(m_db, index, r, m_loadedDate1);
+        }
+    });
+    if (moved) {
         FillNameList();
     }
     m_recordChanged = false;
-    MarkArrayChanged();
-    m_db.DataChanged = true;
+    return stored;
 }
 
-bool EntryWindow::AskToStore() {
+void EntryWindow::StoreRecord(int index) {
+    Store(index);
+}
+
+namespace {
+
+// Where the record at index stands after the record at from was taken out and
+// put in again at to.
+int Follow(int index, int from, int to) {
+    if (index == from) {
+        return to;
+    }
+    if (index > from) {
+        --index;
+    }
+    return index >= to ? index + 1 : index;
+}
+
+}  // namespace
+
+bool EntryWindow::AskToStore(int* follow) {
     bool asked = false;
     if (m_recordIsNew) {
         asked = true;
-        if (m_ui.AskYesNo(QStringLiteral("Store new data?"), NewRecordTitle())) {
-            StoreRecord(Count());
+        if (m_ui.AskYesNo(QStringLiteral("Store new data?"),
+                          QLatin1StringView(m_form.NewRecordTitle))) {
+            const int count = Count();
+            const int stored = Store(count);
+            if (follow) {
+                *follow = Follow(*follow, count, stored);
+            }
         }
         m_recordIsNew = false;
         m_newOnScreen = false;
-        MarkArrayChanged();
+        m_db.*m_form.ArrayChanged = true;
         FillNameList();
     } else if (m_recordChanged) {
         asked = true;
         if (m_ui.AskYesNo(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"))) {
-            StoreRecord(Current());
+            const int count = Count();
+            const int current = Current();
+            const int stored = Store(current);
+            if (follow) {
+                // A current index past the end appends.
+                *follow =
+                    Follow(*follow, current >= 0 && current < count ? current : count, stored);
+            }
         }
     }
     m_recordChanged = false;
@@ -332,9 +432,11 @@ void EntryWindow::PrevClicked() {
 
 void EntryWindow::NewClicked() {
     AskToStore();
-    const int current = Current();
-    const int year = current >= 0 && current < Count() ? Year1At(current) : 0;
+    const TimelineRecord* shown = RecordAt(Current());
+    const int year = shown ? shown->Year1 : 0;
+    m_name->setCurrentIndex(-1);
     m_name->setEditText(QStringLiteral("?"));
+    m_nameText = QStringLiteral("?");
     m_date1->setText(PlainForm(year));
     m_date2->setText(PlainForm(year));
     m_options[1]->setChecked(true);
@@ -351,15 +453,15 @@ void EntryWindow::DeleteClicked() {
     if (m_newOnScreen) {
         // The fields are a new record that was never stored: deleting it drops
         // it, and the stored record at the current index stays.
-        if (m_ui.AskYesNo(DeleteQuestion(), QStringLiteral("Delete"))) {
+        if (m_ui.AskYesNo(QLatin1StringView(m_form.DeleteQuestion), QStringLiteral("Delete"))) {
             m_recordIsNew = false;
             ShowRecord(Current());
         }
         return;
     }
     const int countBefore = Count();
-    const QString name = m_name->currentText();
-    DeleteAt(Current());
+    const QString name = m_nameText;
+    m_form.Delete(m_db, Current(), m_ui);
     FillNameList();
     if (Count() != countBefore) {
         // Show what now stands at the current index, so that no later store
@@ -368,7 +470,7 @@ void EntryWindow::DeleteClicked() {
         ShowRecord(Current());
     } else {
         // Not deleted: the fields stay as they were, the name included.
-        m_name->setEditText(name);
+        SetNameText(name);
     }
 }
 
@@ -378,18 +480,12 @@ void EntryWindow::OKClicked() {
 }
 
 void EntryWindow::NamePicked(int k) {
-    int seen = 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (!IsSelected(i)) {
-            continue;
-        }
-        if (seen == k) {
-            Current() = i;
-            ShowRecord(i);
-            return;
-        }
-        ++seen;
+    const int picked = SelectedIndex(k);
+    if (picked < 0) {
+        return;
     }
+    Current() = picked;
+    ShowRecord(picked);
 }
 
 void EntryWindow::CategoryPicked(int box, int p) {
@@ -398,28 +494,24 @@ void EntryWindow::CategoryPicked(int box, int p) {
         return;
     }
     m_recordChanged = true;
-    m_categories[box].Index = p + 1;
+    m_categories[static_cast<size_t>(box)].Index = p + 1;
 }
 
 void EntryWindow::LeaveDate1() {
-    m_date1->setText(Date1Rule(m_date1->text()));
+    m_date1->setText(Date1RuleText(m_date1->text()));
 }
 
 void EntryWindow::LeaveDate2() {
-    m_date2->setText(Date2Rule(m_date2->text(), m_date1->text()));
+    m_date2->setText(m_form.Date2Rule(m_date2->text(), m_date1->text()));
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Switching to another window or opening a context menu is not leaving
-        // the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == m_date1) {
-                LeaveDate1();
-            } else if (watched == m_date2) {
-                LeaveDate2();
-            }
+    if (event->type() == QEvent::FocusOut &&
+        LeavesBox(static_cast<QFocusEvent*>(event)->reason())) {
+        if (watched == m_date1) {
+            LeaveDate1();
+        } else if (watched == m_date2) {
+            LeaveDate2();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -4,61 +4,64 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <array>
+#include <variant>
 #include <vector>
 
 #include "core/TimelineDatabase.h"
 
 class QButtonGroup;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
+class QLineEdit;
 class QRadioButton;
 class UserInterface;
 
 // One category box of an editor: its control name, initial text, the list it
-// offers and where it stands (twips).
+// offers, the record field it edits and where it stands (twips).
 struct CategoryBoxForm {
     const char* Name;
     const char* Caption;
     CategoryList TimelineDatabase::*List;
+    std::variant<int PersonRecord::*, int EventRecord::*> Field;
     QRect Twips;
 };
 
-// What differs in the layout of the two editors. Positions and sizes in twips.
+// Everything that tells the People Entry and Events Entry windows apart: the
+// array edited, the texts shown and the layout. Positions and sizes in twips.
 struct EntryForm {
     const char* WindowName;
     const char* Caption;
+    std::variant<std::vector<PersonRecord> TimelineDatabase::*,
+                 std::vector<EventRecord> TimelineDatabase::*>
+        Records;
+    int TimelineDatabase::*Current;
+    bool TimelineDatabase::*ArrayChanged;
+    void (*Delete)(TimelineDatabase&, int index, UserInterface&);
+    const char* NewRecordTitle;
+    const char* DeleteQuestion;
+    // The rule applied when Date 2 is left.
+    QString (*Date2Rule)(QStringView date2, QStringView date1);
+
     QSize Size;
     std::vector<CategoryBoxForm> Categories;
     QRect Label1, Date1, Frame1, Label2, Date2, Frame2, Desc;
     std::array<int, 5> ButtonTops;  // Next, Prev, New, Delete, OK
 };
 
-// The fields of a record the editors show and store, with its category indexes
-// in the order of the form's category boxes.
-struct EntryFields {
-    QString Name;
-    int Year1 = 0;
-    int Year2 = 0;
-    int Qualifier1 = Known;
-    int Qualifier2 = Known;
-    QString DescriptionFirst;
-    QString DescriptionRest;
-    std::vector<int> Categories;
-};
+const EntryForm& PeopleEntryForm();
+const EntryForm& EventsEntryForm();
 
-// The record editor shared by the People Entry and Events Entry windows: it
-// browses, shows, stores, adds and deletes records of one array of the data set
-// directly in memory, keeping the array in Date 1 order. RecordEntryWindow
-// connects it to one array; PEntry and eEntry name its operations.
+// The record editor: browses, shows, stores, adds and deletes the records of
+// one array of the data set directly in memory, keeping the array in Date 1
+// order. The form says which array and how the window looks.
 class EntryWindow : public QDialog {
     Q_OBJECT
 public:
+    EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryForm& form,
+                QWidget* parent = nullptr);
     ~EntryWindow() override;
 
     // The fields on screen differ from the stored record.
@@ -97,38 +100,6 @@ public Q_SLOTS:
     void LeaveDate2();
 
 protected:
-    EntryWindow(TimelineDatabase& db, UserInterface& ui, QWidget* parent, const EntryForm& form);
-
-    // Fills the lists and shows the current record; called once the record
-    // access below is in place.
-    void Open();
-
-    TimelineDatabase& Db() { return m_db; }
-    const TimelineDatabase& Db() const { return m_db; }
-    UserInterface& Ui() { return m_ui; }
-
-    // Access to the one array this window edits.
-    virtual int Count() const = 0;
-    virtual bool IsSelected(int index) const = 0;
-    virtual QString NameAt(int index) const = 0;
-    virtual int Year1At(int index) const = 0;
-    virtual EntryFields FieldsAt(int index) const = 0;
-    virtual void WriteFields(int index, const EntryFields& fields) = 0;
-    // Appends a blank selected record, raising the selected count; its index.
-    virtual int Append() = 0;
-    // Moves the record at index to the end, then one backward pass of swaps.
-    virtual void MoveIntoDate1Order(int index) = 0;
-    virtual int& Current() = 0;
-    // PeopleChanged or EventsChanged.
-    virtual void MarkArrayChanged() = 0;
-    // DeletePerson or DeleteEvent.
-    virtual void DeleteAt(int index) = 0;
-    virtual QString NewRecordTitle() const = 0;
-    virtual QString DeleteQuestion() const = 0;
-    // The date rules of the window, applied when a date box is left.
-    virtual QString Date1Rule(const QString& date1) const = 0;
-    virtual QString Date2Rule(const QString& date2, const QString& date1) const = 0;
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -138,21 +109,38 @@ private:
         int Index = 0;
     };
 
-    // True when a question was asked.
-    bool AskToStore();
-    EntryFields FieldsOnScreen() const;
+    // Calls f with the array this window edits.
+    template <typename F>
+    decltype(auto) OnRecords(F&& f) const;
+    int Count() const;
+    const TimelineRecord* RecordAt(int index) const;
+    int& Current();
+    // Array index of the (k + 1)-th selected record; -1 when there is none.
+    int SelectedIndex(int k) const;
+
+    // Asks to store a new or changed record. True when a question was asked.
+    // follow is an array index that is kept on the same record when storing
+    // moves records.
+    bool AskToStore(int* follow = nullptr);
+    // Stores and returns where the record stands afterwards.
+    int Store(int index);
+    void SetNameText(const QString& name);
     void ShowCategory(CategoryBox& category);
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);
 
     TimelineDatabase& m_db;
     UserInterface& m_ui;
+    const EntryForm& m_form;
 
     bool m_recordChanged = false;
     bool m_recordIsNew = false;
     int m_loadedDate1 = 0;
     // The fields are those New put up and no record has been shown since.
     bool m_newOnScreen = false;
+    // The name as shown or typed: the name box puts up the picked entry's name
+    // before it reports a pick.
+    QString m_nameText;
 
     QComboBox* m_name = nullptr;
     std::vector<CategoryBox> m_categories;

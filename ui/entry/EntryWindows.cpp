@@ -1,17 +1,24 @@
 #include "EntryWindows.h"
 
 #include "EntryText.h"
-#include "PEntry.h"
+#include "EntryWindow.h"
 #include "core/Deletion.h"
-#include "eEntry.h"
 
-const EntryForm& PeopleEntryTraits::Form() {
+const EntryForm& PeopleEntryForm() {
     static const EntryForm form{
         "PEntry",
         "People Entry",
+        &TimelineDatabase::People,
+        &TimelineDatabase::CurrentPerson,
+        &TimelineDatabase::PeopleChanged,
+        &DeletePerson,
+        "New person",
+        "Delete this person?",
+        &PersonDate2RuleText,
         QSize(7365, 4680),
-        {{"cboFaction", "Faction", &TimelineDatabase::Factions, QRect(360, 960, 2775, 360)},
-         {"cboOccupation", "Occupation", &TimelineDatabase::Occupations,
+        {{"cboFaction", "Faction", &TimelineDatabase::Factions, &PersonRecord::Faction,
+          QRect(360, 960, 2775, 360)},
+         {"cboOccupation", "Occupation", &TimelineDatabase::Occupations, &PersonRecord::Occupation,
           QRect(3240, 960, 2895, 360)}},
         QRect(360, 1680, 1335, 255),
         QRect(360, 2040, 855, 420),
@@ -25,26 +32,24 @@ const EntryForm& PeopleEntryTraits::Form() {
     return form;
 }
 
-void PeopleEntryTraits::Delete(TimelineDatabase& db, int index, UserInterface& ui) {
-    DeletePerson(db, index, ui);
-}
-
-QString PeopleEntryTraits::Date1Rule(const QString& date1) {
-    return Date1RuleText(date1);
-}
-
-QString PeopleEntryTraits::Date2Rule(const QString& date2, const QString& date1) {
-    return PersonDate2RuleText(date2, date1);
-}
-
-const EntryForm& EventsEntryTraits::Form() {
+const EntryForm& EventsEntryForm() {
     static const EntryForm form{
         "eEntry",
         "Events Entry",
+        &TimelineDatabase::Events,
+        &TimelineDatabase::CurrentEvent,
+        &TimelineDatabase::EventsChanged,
+        &DeleteEvent,
+        "New event",
+        "Delete this event?",
+        &EventDate2RuleText,
         QSize(7560, 5415),
-        {{"cboNation1", "Nation1", &TimelineDatabase::Nations, QRect(360, 960, 2775, 360)},
-         {"cboGroup", "Group", &TimelineDatabase::Groups, QRect(3360, 960, 2775, 360)},
-         {"cboNation2", "Nation2", &TimelineDatabase::Nations, QRect(360, 1560, 2775, 360)}},
+        {{"cboNation1", "Nation1", &TimelineDatabase::Nations, &EventRecord::Nation1,
+          QRect(360, 960, 2775, 360)},
+         {"cboGroup", "Group", &TimelineDatabase::Groups, &EventRecord::Group,
+          QRect(3360, 960, 2775, 360)},
+         {"cboNation2", "Nation2", &TimelineDatabase::Nations, &EventRecord::Nation2,
+          QRect(360, 1560, 2775, 360)}},
         QRect(360, 2520, 1335, 255),
         QRect(360, 3000, 855, 420),
         QRect(1440, 2400, 1335, 1815),
@@ -57,24 +62,12 @@ const EntryForm& EventsEntryTraits::Form() {
     return form;
 }
 
-void EventsEntryTraits::Delete(TimelineDatabase& db, int index, UserInterface& ui) {
-    DeleteEvent(db, index, ui);
-}
-
-QString EventsEntryTraits::Date1Rule(const QString& date1) {
-    return Date1RuleText(date1);
-}
-
-QString EventsEntryTraits::Date2Rule(const QString& date2, const QString& date1) {
-    return EventDate2RuleText(date2, date1);
-}
-
 void ShowPeopleEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    PEntry window(db, ui, parent);
+    EntryWindow window(db, ui, PeopleEntryForm(), parent);
     window.exec();
 }
 
 void ShowEventsEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    eEntry window(db, ui, parent);
+    EntryWindow window(db, ui, EventsEntryForm(), parent);
     window.exec();
 }

@@ -22,9 +22,8 @@
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryText.h"
+#include "ui/entry/EntryWindow.h"
 #include "ui/entry/EntryWindows.h"
-#include "ui/entry/PEntry.h"
-#include "ui/entry/eEntry.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -35,7 +34,8 @@ namespace {
 
 // What a test needs to know about each window.
 struct PeopleSide {
-    using Window = PEntry;
+    using Window = EntryWindow;
+    static const EntryForm& Form() { return PeopleEntryForm(); }
     using Record = PersonRecord;
     static std::vector<Record>& Records(TimelineDatabase& db) { return db.People; }
     static int& Current(TimelineDatabase& db) { return db.CurrentPerson; }
@@ -44,18 +44,19 @@ struct PeopleSide {
     static void SetSelectedCount(TimelineDatabase& db, int n) { db.SelectedPeopleCount = n; }
     static QString NewTitle() { return QStringLiteral("New person"); }
     static QString DeleteQuestion() { return QStringLiteral("Delete this person?"); }
-    static void Show(Window& w, int i) { w.ShowPerson(i); }
-    static void Store(Window& w, int i) { w.StorePerson(i); }
+    static void Show(Window& w, int i) { w.ShowRecord(i); }
+    static void Store(Window& w, int i) { w.StoreRecord(i); }
     // The first category box, its list and the record field behind it.
     static const char* FirstBox() { return "cboFaction"; }
     static CategoryList& FirstList(TimelineDatabase& db) { return db.Factions; }
     static int& FirstCategory(Record& r) { return r.Faction; }
-    static int FirstIndex(const Window& w) { return w.FactionIndex(); }
-    static void PickFirst(Window& w, int p) { w.FactionPicked(p); }
+    static int FirstIndex(const Window& w) { return w.CategoryIndex(0); }
+    static void PickFirst(Window& w, int p) { w.CategoryPicked(0, p); }
 };
 
 struct EventsSide {
-    using Window = eEntry;
+    using Window = EntryWindow;
+    static const EntryForm& Form() { return EventsEntryForm(); }
     using Record = EventRecord;
     static std::vector<Record>& Records(TimelineDatabase& db) { return db.Events; }
     static int& Current(TimelineDatabase& db) { return db.CurrentEvent; }
@@ -64,13 +65,13 @@ struct EventsSide {
     static void SetSelectedCount(TimelineDatabase& db, int n) { db.SelectedEventCount = n; }
     static QString NewTitle() { return QStringLiteral("New event"); }
     static QString DeleteQuestion() { return QStringLiteral("Delete this event?"); }
-    static void Show(Window& w, int i) { w.ShowEvent(i); }
-    static void Store(Window& w, int i) { w.StoreEvent(i); }
+    static void Show(Window& w, int i) { w.ShowRecord(i); }
+    static void Store(Window& w, int i) { w.StoreRecord(i); }
     static const char* FirstBox() { return "cboNation1"; }
     static CategoryList& FirstList(TimelineDatabase& db) { return db.Nations; }
     static int& FirstCategory(Record& r) { return r.Nation1; }
-    static int FirstIndex(const Window& w) { return w.Nation1Index(); }
-    static void PickFirst(Window& w, int p) { w.Nation1Picked(p); }
+    static int FirstIndex(const Window& w) { return w.CategoryIndex(0); }
+    static void PickFirst(Window& w, int p) { w.CategoryPicked(0, p); }
 };
 
 template <typename Side>
@@ -109,7 +110,7 @@ protected:
 
     Window& Open(int current = 0) {
         Side::Current(db) = current;
-        window = std::make_unique<Window>(db, ui);
+        window = std::make_unique<Window>(db, ui, Side::Form());
         return *window;
     }
 
@@ -679,7 +680,7 @@ TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
     }
     db.Events.push_back(EventRecord{});
     ScriptedUserInterface ui;
-    eEntry w(db, ui);
+    EntryWindow w(db, ui, EventsEntryForm());
     auto* nation1 = w.findChild<QComboBox*>(QStringLiteral("cboNation1"));
     auto* nation2 = w.findChild<QComboBox*>(QStringLiteral("cboNation2"));
     auto* group = w.findChild<QComboBox*>(QStringLiteral("cboGroup"));
@@ -688,10 +689,10 @@ TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
         EXPECT_EQ(nation2->itemText(p), db.Nations.Names[p + 1]);
         EXPECT_EQ(group->itemText(p), db.Groups.Names[p + 1]);
     }
-    w.Nation1Picked(2);
-    w.Nation2Picked(2);
-    w.GroupPicked(19);
-    w.StoreEvent(0);
+    w.CategoryPicked(0, 2);   // Nation1
+    w.CategoryPicked(2, 2);   // Nation2
+    w.CategoryPicked(1, 19);  // Group
+    w.StoreRecord(0);
     EXPECT_EQ(db.Events[0].Nation1, 3);
     EXPECT_EQ(db.Events[0].Nation2, 3);
     EXPECT_EQ(db.Events[0].Group, 20);
@@ -746,10 +747,8 @@ struct ControlCase {
 class EntryControlsTest : public ::testing::TestWithParam<ControlCase> {};
 
 std::unique_ptr<QWidget> OpenWindow(const char* name, TimelineDatabase& db, UserInterface& ui) {
-    if (QLatin1StringView(name) == QLatin1StringView("PEntry")) {
-        return std::make_unique<PEntry>(db, ui);
-    }
-    return std::make_unique<eEntry>(db, ui);
+    const bool people = QLatin1StringView(name) == QLatin1StringView("PEntry");
+    return std::make_unique<EntryWindow>(db, ui, people ? PeopleEntryForm() : EventsEntryForm());
 }
 
 TEST_P(EntryControlsTest, StandsWhereTheFormPutsIt) {

@@ -6,8 +6,7 @@
 #include <QTextStream>
 
 #include "support/ScriptedUserInterface.h"
-#include "ui/entry/PEntry.h"
-#include "ui/entry/eEntry.h"
+#include "ui/entry/EntryWindow.h"
 
 namespace {
 
@@ -69,8 +68,8 @@ int main(int argc, char** argv) {
     db.SelectedEventCount = 1;
 
     ScriptedUserInterface ui;
-    PEntry people(db, ui);
-    eEntry events(db, ui);
+    EntryWindow people(db, ui, PeopleEntryForm());
+    EntryWindow events(db, ui, EventsEntryForm());
     const bool ok =
         Save(people, QDir(dir).filePath(QStringLiteral("screenshot-people-entry.png"))) &&
         Save(events, QDir(dir).filePath(QStringLiteral("screenshot-events-entry.png")));
