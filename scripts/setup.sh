@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     xvfb xauth poppler-utils
+    desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 // banner and the artwork of the About window, and the window icon.
 //   draw-artwork RESOURCES_FOLDER
 // writes title.bmp, name.bmp and icon.png into the folder and about-artwork.bmp
-// into its artwork/ subfolder. The BMP files are 256-colour pictures.
+// into its artwork/ subfolder, and the desktop icons (PNG at the theme's sizes
+// and SVG) into its icons/ subfolder. The BMP files are 256-colour pictures.
 
 #include <QDir>
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <cmath>
@@ -391,10 +393,8 @@ QImage DrawAboutArtwork() {
     return image;
 }
 
-QImage DrawIcon() {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+// The icon's shapes on a 32 x 32 grid; the painter scales them to any size.
+void PaintIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kGold, 1.5));
     p.setBrush(kNavy);
@@ -411,10 +411,48 @@ QImage DrawIcon() {
     for (int x = 8; x <= 24; x += 8) {
         p.drawLine(QPointF(x, 24), QPointF(x, 28));
     }
+}
+
+QImage DrawIconAt(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 32.0, size / 32.0);
+    PaintIcon(p);
     p.end();
-    // Sixteen colours are plenty for an icon.
-    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage DrawIcon() {
+    // The window's own icon: sixteen colours are plenty.
+    return DrawIconAt(32)
+        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The desktop's icon theme wants the icon at several sizes and as a drawing.
+bool SaveDesktopIcons(const QDir& folder) {
+    bool ok = folder.mkpath(QStringLiteral("."));
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        ok = Save(DrawIconAt(size), folder.filePath(QStringLiteral("tessaline-%1.png").arg(size)),
+                  false) &&
+             ok;
+    }
+    const QString svg = folder.filePath(QStringLiteral("tessaline.svg"));
+    QSvgGenerator generator;
+    generator.setFileName(svg);
+    generator.setSize(QSize(32, 32));
+    generator.setViewBox(QRectF(0, 0, 32, 32));
+    generator.setTitle(QStringLiteral("Tessaline"));
+    QPainter p;
+    if (!p.begin(&generator)) {
+        QTextStream(stderr) << "cannot write " << svg << "\n";
+        return false;
+    }
+    PaintIcon(p);
+    p.end();
+    QTextStream(stdout) << svg << "\n";
+    return ok;
 }
 
 }  // namespace
@@ -432,5 +470,6 @@ int main(int argc, char** argv) {
               true) &&
          ok;
     ok = Save(DrawIcon(), folder.filePath(QStringLiteral("icon.png")), false) && ok;
+    ok = SaveDesktopIcons(QDir(folder.filePath(QStringLiteral("icons")))) && ok;
     return ok ? 0 : 1;
 }

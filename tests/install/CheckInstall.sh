@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop sees
+# there, then makes the Debian package and checks its contents.
+#   CheckInstall.sh BUILD_DIR MIME_LOOKUP
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mime_lookup=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+app=org.tessaline.Tessaline
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected=(
+    bin/tessaline
+    share/tessaline/title.bmp share/tessaline/name.bmp share/tessaline/icon.png
+    share/tessaline/tsl1help.TXT share/tessaline/mervane.TXT
+    share/tessaline/examples/history.vd1
+    share/applications/$app.desktop
+    share/metainfo/$app.metainfo.xml
+    share/mime/packages/$app.xml
+    share/icons/hicolor/scalable/apps/$app.svg
+    share/man/man1/tessaline.1
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/$app.png")
+done
+for f in "${expected[@]}"; do
+    [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+for size in 16 48 256; do
+    file "$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "$size x $size" ||
+        fail "the ${size} px icon has the wrong size"
+done
+
+desktop-file-validate "$prefix/share/applications/$app.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
+    fail "the metainfo file does not validate"
+
+# The data file type, by its name in any case and by its first line alone.
+XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime"
+cp "$prefix/share/tessaline/examples/history.vd1" "$work/HIST.VD1"
+cp "$prefix/share/tessaline/examples/history.vd1" "$work/history-data"
+types=$(XDG_DATA_DIRS="$prefix/share:/usr/share" "$mime_lookup" "$work/HIST.VD1" "$work/history-data")
+[ "$types" = "application/x-tessaline-data application/x-tessaline-data
+application/x-tessaline-data application/x-tessaline-data" ] || fail "MIME types: $types"
+
+# The installed program runs from the prefix.
+version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tessaline" --version)
+[ "$version" = "tessaline Version 1.01" ] || fail "--version says: $version"
+QT_QPA_PLATFORM=offscreen "$prefix/bin/tessaline" --check "$prefix/share/tessaline/examples/history.vd1"
+
+# Every option of --help is in the manual page.
+man_text=$(sed 's/\\-/-/g' "$prefix/share/man/man1/tessaline.1")
+for option in $(QT_QPA_PLATFORM=offscreen "$prefix/bin/tessaline" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$option" <<<"$man_text" || fail "the manual page lacks $option"
+done
+
+# The Debian package holds the same files and names its libraries.
+(cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null)
+deb=$(ls "$work"/package/tessaline_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in "${expected[@]}"; do
+    grep -qF "./usr/$f" <<<"$contents" || fail "the package lacks /usr/$f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libqt6printsupport6 libc6; do
+    grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
+done
+echo "installed and packaged: ${#expected[@]} files; Depends: $depends"
