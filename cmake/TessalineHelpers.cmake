@@ -10,16 +10,24 @@ if(TESSALINE_SANITIZE)
     target_link_options(tessaline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tessaline_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
+# GoogleTest's closing list of skipped tests, when no list of failed tests
+# follows it: ctest then reports the test as skipped, and a failure still fails.
+set(TESSALINE_GTEST_SKIPPED
+    "\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*($|[^[]|\\[[^ ]|\\[ [^ ]|\\[  [^FS])")
+
+# tessaline_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI | PAINT])
 # One GoogleTest executable per unit, registered with CTest. GUI tests get a
-# QApplication and run on the offscreen platform.
+# QApplication, PAINT tests (fonts, images, PDF files, no window) a
+# QGuiApplication; both run on the offscreen platform.
 function(tessaline_add_test)
-    cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;PAINT" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tessaline_test_support GTest::gtest
                           tessaline_options)
     if(T_GUI)
         target_link_libraries(${T_NAME} PRIVATE tessaline_gui_test_main Qt6::Widgets Qt6::Test)
+    elseif(T_PAINT)
+        target_link_libraries(${T_NAME} PRIVATE tessaline_paint_test_main)
     else()
         target_link_libraries(${T_NAME} PRIVATE tessaline_core_test_main)
     endif()
@@ -27,5 +35,6 @@ function(tessaline_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-        TIMEOUT 300)
+        TIMEOUT 300
+        SKIP_REGULAR_EXPRESSION "${TESSALINE_GTEST_SKIPPED}")
 endfunction()

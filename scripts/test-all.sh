@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: a normal build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run of
-# the data file reader.
+# Sets everything up and runs every test: a normal build, the batch program
+# built without the windows, a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzz run of the data file reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,6 +9,14 @@ jobs=$(nproc)
 echo "== normal build"
 scripts/setup.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== batch program without the windows"
+scripts/setup.sh build-nogui -DTESSALINE_GUI=OFF -DTESSALINE_BENCH=OFF
+(cd build-nogui && ctest --output-on-failure -j "$jobs")
+if ldd build-nogui/bin/tessaline | grep -E 'libQt6(Widgets|PrintSupport)'; then
+    echo "build-nogui/bin/tessaline links Qt Widgets or Qt PrintSupport" >&2
+    exit 1
+fi
 
 echo "== sanitizer build"
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_SANITIZE=ON -DTESSALINE_BENCH=OFF

@@ -188,6 +188,18 @@ TEST_F(BatchTest, UsageErrorsExitWithTwo) {
     }
 }
 
+#if !TESSALINE_WITH_WINDOWS
+// Where the desktop program would start, a build without the windows says why not.
+TEST_F(BatchTest, WithoutTheWindowsNoOptionIsAUsageError) {
+    for (const QStringList& arguments : {QStringList(), QStringList{Small()}}) {
+        const Outcome run = Tessaline(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: this build has no desktop")))
+            << run.err.toStdString();
+    }
+}
+#endif
+
 TEST_F(BatchTest, HelpAndVersion) {
     const Outcome help = Tessaline({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
@@ -203,9 +215,7 @@ TEST_F(BatchTest, HelpAndVersion) {
 TEST_F(BatchTest, GeneratedFilesLoadAndSaveUnchanged) {
     const QString generator = QDir(qEnvironmentVariable("TESSALINE_BIN_DIR"))
                                   .filePath(QStringLiteral("tessaline-generate"));
-    if (!QFile::exists(generator)) {
-        GTEST_SKIP() << "built without the benchmarks";
-    }
+    ASSERT_TRUE(QFile::exists(generator)) << generator.toStdString();
     const QString file = m_dir.filePath(QStringLiteral("generated.vd1"));
     const Outcome generated = Tessaline({QStringLiteral("3000"), QStringLiteral("2000"), file},
                                         QStringLiteral("tessaline-generate"));
