@@ -57,6 +57,7 @@ ListEditor::ListEditor(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
         m_uses[Slot(kind)] = CountUses(db, kind);
         Fill(kind);
         table->resizeColumnToContents(NumberColumn);
+        table->resizeColumnToContents(ValueColumn);
         table->resizeColumnToContents(UsesColumn);
         tabs->addTab(table, CategoryCaption(kind));
         connect(table, &QTableWidget::itemChanged, this,
@@ -68,7 +69,7 @@ ListEditor::ListEditor(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &ListEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ListEditor::reject);
     layout->addWidget(buttons);
-    resize(520, 560);
+    resize(480, 640);
 }
 
 QTableWidget* ListEditor::Table(CategoryKind kind) const {

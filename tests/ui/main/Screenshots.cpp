@@ -1,19 +1,26 @@
 // Renders the screenshots of the documentation: the main window with a data
-// file loaded, and the About window.
+// file loaded, the About window, the Files menu and the list editor.
 //   tessaline_screenshots PROGRAM_FOLDER DATA_FILE OUT_FOLDER
-// Run it under a display (xvfb-run); it writes screenshot-main.png and
-// screenshot-about.png into OUT_FOLDER.
+// Run it under a display (xvfb-run); it writes screenshot-main.png,
+// screenshot-about.png, screenshot-files-menu.png and screenshot-lists.png
+// into OUT_FOLDER.
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 #include "core/TimelineDatabase.h"
 #include "ui/about/About.h"
+#include "ui/lists/ListEditor.h"
 #include "ui/main/Main.h"
 #include "ui/main/QtUserInterface.h"
 
@@ -34,6 +41,13 @@ bool Save(const QPixmap& picture, const QString& path) {
     return true;
 }
 
+// 256 colours are plenty for a window and keep the picture small.
+bool SaveIndexed(const QPixmap& picture, const QString& path) {
+    return Save(QPixmap::fromImage(picture.toImage().convertToFormat(
+                    QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)),
+                path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +60,10 @@ int main(int argc, char** argv) {
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     const QDir out(QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath());
     QApplication::setWindowIcon(QIcon(QDir(programFolder).filePath(QStringLiteral("icon.png"))));
+
+    // The recent files shown in the Files menu: the example's own folder only.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     TimelineDatabase db;
     QuietUserInterface ui;
@@ -74,5 +92,29 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(200);
     ok = Save(box.grab(), out.filePath(QStringLiteral("screenshot-about.png"))) && ok;
+    box.close();
+
+    QMenu* files = window.findChild<QMenu*>(QStringLiteral("mnufile"));
+    window.activateWindow();
+    files->popup(
+        window.mapToGlobal(window.menuBar()->actionGeometry(files->menuAction()).bottomLeft()));
+    if (!QTest::qWaitForWindowExposed(files)) {
+        return 1;
+    }
+    QTest::qWait(300);
+    const QRect shown = window.frameGeometry().united(files->geometry());
+    ok = SaveIndexed(screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height()),
+                     out.filePath(QStringLiteral("screenshot-files-menu.png"))) &&
+         ok;
+    files->close();
+
+    ListEditor lists(db, ui, &window);
+    lists.findChild<QTabWidget*>()->setCurrentIndex(1);
+    lists.show();
+    if (!QTest::qWaitForWindowExposed(&lists)) {
+        return 1;
+    }
+    QTest::qWait(200);
+    ok = SaveIndexed(lists.grab(), out.filePath(QStringLiteral("screenshot-lists.png"))) && ok;
     return ok ? 0 : 1;
 }
