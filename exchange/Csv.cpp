@@ -3,8 +3,10 @@
 #include <csv.h>
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "ImportText.h"
@@ -54,89 +56,137 @@ const KindColumns& ColumnsOf(RecordKind kind) {
 
 // ---- Writing ----
 
-void AppendField(QByteArray& out, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    bool quote = !bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '\t' ||
-                                      bytes.back() == ' ' || bytes.back() == '\t');
-    for (char c : bytes) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        out += bytes;
-        return;
-    }
-    out += '"';
-    for (char c : bytes) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-}
+// Appends fields to one CSV text, encoding straight into its buffer.
+class CsvWriter {
+public:
+    explicit CsvWriter(qsizetype expected) { m_out.reserve(expected); }
 
-void AppendRow(QByteArray& out, const std::vector<QString>& fields) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            out += ',';
+    void Text(QStringView text) {
+        Separate();
+        bool quote = !text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()));
+        for (QChar c : text) {
+            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+                quote = true;
+                break;
+            }
         }
-        AppendField(out, fields[i]);
+        if (!quote) {
+            Encode(text);
+            return;
+        }
+        m_out += '"';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'"') {
+                Encode(text.sliced(from, i + 1 - from));
+                m_out += '"';
+                from = i + 1;
+            }
+        }
+        Encode(text.sliced(from));
+        m_out += '"';
     }
-    out += "\r\n";
-}
+    void Number(long long value) {
+        Separate();
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end - digits);
+    }
+    void EndRow() {
+        m_out += "\r\n";
+        m_first = true;
+    }
+    QByteArray Take() { return std::move(m_out); }
 
-QString DescriptionText(const QString& first, const QString& rest) {
-    if (rest == QStringLiteral(" ")) {
-        return first;
+private:
+    static bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+    void Separate() {
+        if (!m_first) {
+            m_out += ',';
+        }
+        m_first = false;
     }
-    return first + QStringLiteral("\r\n") + rest;
-}
+    void Encode(QStringView text) {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + m_encoder.requiredSpace(text.size()));
+        char* end = m_encoder.appendToBuffer(m_out.data() + at, text);
+        m_out.truncate(end - m_out.constData());
+    }
+
+    QByteArray m_out;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    bool m_first = true;
+};
 
 template <typename Record>
-std::vector<QString> CommonFields(const Record& r) {
-    return {r.Name,
-            QString::number(r.Year1),
-            QualifierText(r.Qualifier1),
-            QString::number(r.Year2),
-            QualifierText(r.Qualifier2),
-            DescriptionText(r.DescriptionFirst, r.DescriptionRest)};
+void WriteCommon(CsvWriter& w, const Record& r) {
+    w.Text(r.Name);
+    w.Number(r.Year1);
+    w.Text(QualifierText(r.Qualifier1));
+    w.Number(r.Year2);
+    w.Text(QualifierText(r.Qualifier2));
+    if (r.DescriptionRest == u" ") {
+        w.Text(r.DescriptionFirst);
+    } else {
+        w.Text(QString(r.DescriptionFirst + QStringLiteral("\r\n") + r.DescriptionRest));
+    }
 }
 
-void AddCategory(std::vector<QString>& fields, const CategoryList& list, int index) {
-    fields.push_back(list.Name(index));
-    fields.push_back(QString::number(index));
+void WriteCategory(CsvWriter& w, const CategoryList& list, int index) {
+    w.Text(CategoryList::InRange(index) ? QStringView(list.Names[static_cast<size_t>(index)])
+                                        : QStringView());
+    w.Number(index);
 }
 
 // ---- Reading ----
 
-std::optional<int> QualifierValue(QStringView text) {
-    const QStringView t = text.trimmed();
-    if (t.isEmpty()) {
+// Where a field's bytes stand in the row buffer, and the line it started on.
+struct Field {
+    qsizetype Start = 0;
+    qsizetype Size = 0;
+    int Line = 0;
+};
+
+std::optional<long long> WholeNumberBytes(QByteArrayView bytes);
+
+std::optional<int> QualifierValue(QByteArrayView bytes) {
+    const QByteArrayView t = bytes.trimmed();
+    if (t.isEmpty() || t.compare("known", Qt::CaseInsensitive) == 0) {
         return Known;
     }
-    if (t.compare(u"known", Qt::CaseInsensitive) == 0) {
-        return Known;
-    }
-    if (t.compare(u"approx", Qt::CaseInsensitive) == 0) {
+    if (t.compare("approx", Qt::CaseInsensitive) == 0) {
         return Approx;
     }
-    if (t.compare(u"reign", Qt::CaseInsensitive) == 0) {
+    if (t.compare("reign", Qt::CaseInsensitive) == 0) {
         return Reign;
     }
-    const auto number = WholeNumber(t);
+    const auto number = WholeNumberBytes(t);
     if (number && *number >= MinFileNumber && *number <= MaxFileNumber) {
         return static_cast<int>(*number);
     }
     return std::nullopt;
 }
 
-struct Field {
-    QByteArray Bytes;
-    int Line = 0;
-};
+// A whole number written in ASCII digits with an optional sign and blanks around.
+std::optional<long long> WholeNumberBytes(QByteArrayView bytes) {
+    const QByteArrayView t = bytes.trimmed();
+    qsizetype i = 0;
+    const bool negative = !t.isEmpty() && t[0] == '-';
+    if (!t.isEmpty() && (t[0] == '-' || t[0] == '+')) {
+        ++i;
+    }
+    if (i == t.size() || t.size() - i > 12) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (t[i] - '0');
+    }
+    return negative ? -value : value;
+}
 
 class CsvReader {
 public:
@@ -150,9 +200,9 @@ public:
 private:
     static void OnField(void* data, size_t length, void* self) {
         auto* reader = static_cast<CsvReader*>(self);
-        reader->m_row.push_back(
-            {QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(length)),
-             reader->m_fieldLine});
+        const auto size = static_cast<qsizetype>(length);
+        reader->m_row.push_back({reader->m_rowBytes.size(), size, reader->m_fieldLine});
+        reader->m_rowBytes.append(static_cast<const char*>(data), size);
         reader->m_fieldLine = reader->m_line;
     }
     static void OnRowEnd(int, void* self) {
@@ -176,14 +226,21 @@ private:
         }
     }
 
-    QString Text(int column) const {
+    QByteArrayView FieldBytes(size_t at) const {
+        const Field& f = m_row[at];
+        return QByteArrayView(m_rowBytes).sliced(f.Start, f.Size);
+    }
+    QByteArrayView Bytes(int column) const {
         const int at = m_index[static_cast<size_t>(column)];
         if (at < 0 || at >= static_cast<int>(m_row.size())) {
             return {};
         }
-        const QByteArray& bytes = m_row[static_cast<size_t>(at)].Bytes;
+        return FieldBytes(static_cast<size_t>(at));
+    }
+    QString Decode(QByteArrayView bytes) const {
         return m_utf8 ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
     }
+    QString Text(int column) const { return Decode(Bytes(column)); }
     int LineOf(int column) const {
         const int at = m_index[static_cast<size_t>(column)];
         if (at < 0 || at >= static_cast<int>(m_row.size())) {
@@ -210,6 +267,24 @@ private:
         }
         return true;
     }
+    // The trimmed names of a list as the file would write them; slot is the
+    // category's place among the record's categories.
+    const std::array<QByteArray, CategoryCapacity>& EncodedNames(size_t slot,
+                                                                 const CategoryList& list) {
+        auto& names = m_encodedNames[slot];
+        if (!names) {
+            names.emplace();
+            for (size_t k = 1; k < CategoryCapacity; ++k) {
+                const QString name = list.Names[k].trimmed();
+                if (m_utf8) {
+                    (*names)[k] = name.toUtf8();
+                } else if (AppendCp1252((*names)[k], name) >= 0) {
+                    (*names)[k].clear();
+                }
+            }
+        }
+        return *names;
+    }
     std::optional<int> Year(int column);
     std::optional<int> Qualifier(int column);
     std::optional<int> Category(CategoryList& list, const QString& listName, int nameColumn);
@@ -222,6 +297,8 @@ private:
     size_t m_header = 0;                     // number of columns in the header row
     bool m_haveHeader = false;
     std::vector<Field> m_row;
+    QByteArray m_rowBytes;
+    std::array<std::optional<std::array<QByteArray, CategoryCapacity>>, 3> m_encodedNames;
     int m_line = 1;
     int m_recordLine = 1;
     int m_fieldLine = 1;
@@ -284,6 +361,7 @@ void CsvReader::EndRow() {
         }
     }
     m_row.clear();
+    m_rowBytes.clear();
 }
 
 bool CsvReader::ReadHeader() {
@@ -291,8 +369,7 @@ bool CsvReader::ReadHeader() {
     m_header = m_row.size();
     for (size_t i = 0; i < m_row.size(); ++i) {
         const int position = static_cast<int>(i) + 1;
-        QString name = m_utf8 ? QString::fromUtf8(m_row[i].Bytes) : DecodeCp1252(m_row[i].Bytes);
-        name = name.trimmed().toLower();
+        const QString name = Decode(FieldBytes(i)).trimmed().toLower();
         int column = -1;
         for (size_t c = 0; c < m_columns.Names.size(); ++c) {
             if (m_columns.Names[c] == name) {
@@ -323,15 +400,16 @@ bool CsvReader::ReadHeader() {
 }
 
 std::optional<int> CsvReader::Year(int column) {
-    const QString text = Text(column);
-    if (text.trimmed().isEmpty()) {
+    const QByteArrayView bytes = Bytes(column);
+    if (bytes.trimmed().isEmpty()) {
         Fail(LineOf(column), Position(column), QStringLiteral("%1 is empty").arg(NameOf(column)));
         return std::nullopt;
     }
-    const auto number = WholeNumber(text);
+    const auto number = WholeNumberBytes(bytes);
     if (!number) {
         Fail(LineOf(column), Position(column),
-             QStringLiteral("%1 %2 is not a whole number").arg(NameOf(column), Quoted(text)));
+             QStringLiteral("%1 %2 is not a whole number")
+                 .arg(NameOf(column), Quoted(Text(column))));
         return std::nullopt;
     }
     if (*number < LowestImportYear || *number > HighestImportYear) {
@@ -345,12 +423,11 @@ std::optional<int> CsvReader::Year(int column) {
 }
 
 std::optional<int> CsvReader::Qualifier(int column) {
-    const QString text = Text(column);
-    const auto value = QualifierValue(text);
+    const auto value = QualifierValue(Bytes(column));
     if (!value) {
         Fail(LineOf(column), Position(column),
              QStringLiteral("%1 %2 is not known, approx, reign or a number")
-                 .arg(NameOf(column), Quoted(text)));
+                 .arg(NameOf(column), Quoted(Text(column))));
     }
     return value;
 }
@@ -358,20 +435,31 @@ std::optional<int> CsvReader::Qualifier(int column) {
 std::optional<int> CsvReader::Category(CategoryList& list, const QString& listName,
                                        int nameColumn) {
     const int numberColumn = nameColumn + 1;
-    const QString numberText = Text(numberColumn);
+    const QByteArrayView numberBytes = Bytes(numberColumn);
     std::optional<int> number;
-    if (!numberText.trimmed().isEmpty()) {
-        const auto n = WholeNumber(numberText);
+    if (!numberBytes.trimmed().isEmpty()) {
+        const auto n = WholeNumberBytes(numberBytes);
         if (!n || *n < 0 || *n >= CategoryCapacity) {
             Fail(LineOf(numberColumn), Position(numberColumn),
                  QStringLiteral("%1 %2 is not a number from 0 to %3")
-                     .arg(NameOf(numberColumn), Quoted(numberText),
+                     .arg(NameOf(numberColumn), Quoted(Text(numberColumn)),
                           QString::number(CategoryCapacity - 1)));
             return std::nullopt;
         }
         number = static_cast<int>(*n);
     }
 
+    const QByteArrayView nameBytes = Bytes(nameColumn).trimmed();
+    if (nameBytes.isEmpty()) {
+        return number.value_or(0);
+    }
+    // The usual case, a file this program wrote: the number's entry has the
+    // name exactly, byte for byte.
+    const auto slot = static_cast<size_t>((nameColumn - ColCategory1) / 2);
+    if (number && *number > 0 &&
+        nameBytes == EncodedNames(slot, list)[static_cast<size_t>(*number)]) {
+        return *number;
+    }
     const QString name = Text(nameColumn).trimmed();
     if (name.isEmpty()) {
         return number.value_or(0);
@@ -387,6 +475,7 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
         return std::nullopt;
     }
     const int index = FindOrAddCategory(list, name);
+    m_encodedNames.fill({});  // a name may have been added
     if (index == 0) {
         Fail(LineOf(nameColumn), Position(nameColumn),
              QStringLiteral("the %1 list has no blank entry left for %2")
@@ -399,7 +488,7 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
 bool CsvReader::ReadRecord() {
     bool anything = false;
     for (const Field& f : m_row) {
-        anything = anything || !f.Bytes.isEmpty();
+        anything = anything || f.Size > 0;
     }
     if (!anything) {
         return true;  // a row of empty fields, as spreadsheets leave at the end
@@ -411,7 +500,7 @@ bool CsvReader::ReadRecord() {
         return false;
     }
 
-    const QString name = FoldLineBreaks(Text(ColName));
+    const QString name = FoldedLine(Text(ColName));
     if (!Storable(ColName, name)) {
         return false;
     }
@@ -420,7 +509,7 @@ bool CsvReader::ReadRecord() {
         return false;
     }
     std::optional<int> year2 = year1;
-    if (!Text(ColYear2).trimmed().isEmpty()) {
+    if (!Bytes(ColYear2).trimmed().isEmpty()) {
         year2 = Year(ColYear2);
         if (!year2) {
             return false;
@@ -513,27 +602,29 @@ QString QualifierText(int qualifier) {
 }
 
 QByteArray ExportCsv(const TimelineDatabase& db, RecordKind kind) {
-    QByteArray out;
-    AppendRow(out, ColumnsOf(kind).Names);
-    if (kind == RecordKind::People) {
-        out.reserve(db.PeopleCount() * 96);
+    const bool people = kind == RecordKind::People;
+    CsvWriter w(128 + (people ? db.PeopleCount() : db.EventCount()) * 112);
+    for (const QString& name : ColumnsOf(kind).Names) {
+        w.Text(name);
+    }
+    w.EndRow();
+    if (people) {
         for (const PersonRecord& p : db.People) {
-            std::vector<QString> fields = CommonFields(p);
-            AddCategory(fields, db.Factions, p.Faction);
-            AddCategory(fields, db.Occupations, p.Occupation);
-            AppendRow(out, fields);
+            WriteCommon(w, p);
+            WriteCategory(w, db.Factions, p.Faction);
+            WriteCategory(w, db.Occupations, p.Occupation);
+            w.EndRow();
         }
     } else {
-        out.reserve(db.EventCount() * 112);
         for (const EventRecord& e : db.Events) {
-            std::vector<QString> fields = CommonFields(e);
-            AddCategory(fields, db.Groups, e.Group);
-            AddCategory(fields, db.Nations, e.Nation1);
-            AddCategory(fields, db.Nations, e.Nation2);
-            AppendRow(out, fields);
+            WriteCommon(w, e);
+            WriteCategory(w, db.Groups, e.Group);
+            WriteCategory(w, db.Nations, e.Nation1);
+            WriteCategory(w, db.Nations, e.Nation2);
+            w.EndRow();
         }
     }
-    return out;
+    return w.Take();
 }
 
 ImportOutcome ReadCsv(QByteArrayView bytes, const TimelineDatabase& db, RecordKind kind) {

@@ -1,7 +1,6 @@
 #include "Gedcom.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <vector>
@@ -36,15 +35,15 @@ bool IsYearToken(QStringView token) {
 }
 
 // The year of one date (no prefix): [day] [month] year[/yy] [B.C.].
-std::optional<int> YearOfDate(const QStringList& tokens) {
+std::optional<int> YearOfDate(const QList<QStringView>& tokens) {
     bool beforeChrist = false;
     std::optional<long long> year;
-    for (const QString& t : tokens) {
+    for (const QStringView t : tokens) {
         if (t == u"B.C." || t == u"BC") {
             beforeChrist = true;
         } else if (IsYearToken(t)) {
             const qsizetype slash = t.indexOf(QLatin1Char('/'));
-            const QStringView digits = QStringView(t).left(slash < 0 ? t.size() : slash);
+            const QStringView digits = t.left(slash < 0 ? t.size() : slash);
             if (digits.size() > 6) {
                 return std::nullopt;
             }
@@ -71,26 +70,30 @@ std::optional<int> YearOfDate(const QStringList& tokens) {
 
 std::optional<GedcomYear> ReadGedcomYear(const QString& date) {
     QString text = date.toUpper();
-    // A phrase in brackets says nothing a year can hold.
-    static const QRegularExpression phrase(QStringLiteral("\\([^)]*\\)?"));
-    text.replace(phrase, QStringLiteral(" "));
-    // Calendar escapes: Gregorian and Julian years are kept; Hebrew, French
-    // republican and others count years differently.
-    static const QRegularExpression calendar(QStringLiteral("@#D([^@]*)@"));
-    for (auto it = calendar.globalMatch(text); it.hasNext();) {
-        const QString name = it.next().captured(1).trimmed();
-        if (name != u"GREGORIAN" && name != u"JULIAN") {
-            return std::nullopt;
-        }
+    if (text.contains(QLatin1Char('('))) {
+        // A phrase in brackets says nothing a year can hold.
+        static const QRegularExpression phrase(QStringLiteral("\\([^)]*\\)?"));
+        text.replace(phrase, QStringLiteral(" "));
     }
-    text.replace(calendar, QStringLiteral(" "));
+    if (text.contains(QLatin1Char('@'))) {
+        // Calendar escapes: Gregorian and Julian years are kept; Hebrew,
+        // French republican and others count years differently.
+        static const QRegularExpression calendar(QStringLiteral("@#D([^@]*)@"));
+        for (auto it = calendar.globalMatch(text); it.hasNext();) {
+            const QString name = it.next().captured(1).trimmed();
+            if (name != u"GREGORIAN" && name != u"JULIAN") {
+                return std::nullopt;
+            }
+        }
+        text.replace(calendar, QStringLiteral(" "));
+    }
 
-    QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<QStringView> tokens = QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (tokens.isEmpty()) {
         return std::nullopt;
     }
     bool approx = false;
-    const QString first = tokens.front();
+    const QStringView first = tokens.front();
     if (first == u"ABT" || first == u"EST" || first == u"CAL" || first == u"BEF" ||
         first == u"AFT" || first == u"BET" || first == u"FROM" || first == u"TO") {
         approx = true;
@@ -101,7 +104,7 @@ std::optional<GedcomYear> ReadGedcomYear(const QString& date) {
     // A range or period counts from its first date; "TO x" alone has only one.
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens[i] == u"AND" || tokens[i] == u"TO") {
-            tokens = tokens.mid(0, i);
+            tokens.resize(i);
             break;
         }
     }
@@ -116,49 +119,54 @@ namespace {
 
 struct GedcomLine {
     int Level = 0;
-    QString Tag;
-    QString Value;
+    QByteArrayView Tag;
+    QByteArrayView Value;
 };
 
 // Splits "LEVEL [@XREF@] TAG [VALUE]". False when the line is not of that form.
-bool SplitLine(const QString& line, GedcomLine& out) {
+bool SplitLine(QByteArrayView line, GedcomLine& out) {
     qsizetype i = 0;
     const qsizetype n = line.size();
-    while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) {
         ++i;
     }
     const qsizetype levelStart = i;
-    while (i < n && line[i].isDigit()) {
+    out.Level = 0;
+    while (i < n && line[i] >= '0' && line[i] <= '9') {
+        out.Level = out.Level * 10 + (line[i] - '0');
         ++i;
     }
-    if (i == levelStart || i - levelStart > 2 || i == n || line[i] != QLatin1Char(' ')) {
+    if (i == levelStart || i - levelStart > 2 || i == n || line[i] != ' ') {
         return false;
     }
-    out.Level = QStringView(line).sliced(levelStart, i - levelStart).toInt();
-    while (i < n && line[i] == QLatin1Char(' ')) {
+    while (i < n && line[i] == ' ') {
         ++i;
     }
-    if (i < n && line[i] == QLatin1Char('@')) {
-        const qsizetype close = line.indexOf(QLatin1Char('@'), i + 1);
+    if (i < n && line[i] == '@') {
+        const qsizetype close = line.sliced(i + 1).indexOf('@');
         if (close < 0) {
             return false;
         }
-        i = close + 1;
-        while (i < n && line[i] == QLatin1Char(' ')) {
+        i += close + 2;
+        while (i < n && line[i] == ' ') {
             ++i;
         }
     }
     const qsizetype tagStart = i;
-    while (i < n && line[i] != QLatin1Char(' ')) {
+    while (i < n && line[i] != ' ') {
         ++i;
     }
     if (i == tagStart) {
         return false;
     }
-    out.Tag = line.sliced(tagStart, i - tagStart).toUpper();
+    out.Tag = line.sliced(tagStart, i - tagStart);
     // One delimiter before the value; a value may itself start with blanks.
-    out.Value = i < n ? line.sliced(i + 1) : QString();
+    out.Value = i < n ? line.sliced(i + 1) : QByteArrayView();
     return true;
+}
+
+bool Is(QByteArrayView tag, QByteArrayView name) {
+    return tag.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 struct GedcomEvent {
@@ -236,7 +244,8 @@ ImportOutcome GedcomReader::Read(QByteArrayView bytes) {
                                              "read; save it as UTF-8")};
     }
     const QByteArrayView body = WithoutUtf8Bom(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Checked whole first; only when that fails is each line decoded to tell which.
+    const bool valid = IsValidUtf8(body);
     qsizetype pos = 0;
     int lineNumber = 0;
     while (pos < body.size()) {
@@ -253,17 +262,17 @@ ImportOutcome GedcomReader::Read(QByteArrayView bytes) {
         if (raw.trimmed().isEmpty()) {
             continue;
         }
-        const QString text = decoder(raw);
-        if (decoder.hasError()) {
+        if (!valid && !IsValidUtf8(raw)) {
             return {std::nullopt,
                     QStringLiteral("line %1: the text is not valid UTF-8; save the file as UTF-8")
                         .arg(QString::number(lineNumber))};
         }
         GedcomLine line;
-        if (!SplitLine(text, line)) {
-            return {std::nullopt, QStringLiteral("line %1: %2 is not a GEDCOM line (level, tag, "
-                                                 "value)")
-                                      .arg(QString::number(lineNumber), Quoted(text))};
+        if (!SplitLine(raw, line)) {
+            return {std::nullopt,
+                    QStringLiteral("line %1: %2 is not a GEDCOM line (level, tag, "
+                                   "value)")
+                        .arg(QString::number(lineNumber), Quoted(QString::fromUtf8(raw)))};
         }
         if (!Take(line, lineNumber)) {
             return {std::nullopt, m_error};
@@ -280,13 +289,13 @@ ImportOutcome GedcomReader::Read(QByteArrayView bytes) {
 
 bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
     const auto level = static_cast<size_t>(line.Level);
-    if (line.Tag == u"CONT" || line.Tag == u"CONC") {
+    if (Is(line.Tag, "CONT") || Is(line.Tag, "CONC")) {
         if (level > 0 && level - 1 < m_valueAt.size() && m_valueAt[level - 1] != nullptr) {
             QString* target = m_valueAt[level - 1];
-            if (line.Tag == u"CONT") {
+            if (Is(line.Tag, "CONT")) {
                 *target += QLatin1Char('\n');
             }
-            *target += line.Value;
+            *target += QString::fromUtf8(line.Value);
         }
         return true;
     }
@@ -297,15 +306,15 @@ bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
         if (!Finish()) {
             return false;
         }
-        m_inHeader = line.Tag == u"HEAD";
-        if (line.Tag == u"INDI") {
+        m_inHeader = Is(line.Tag, "HEAD");
+        if (Is(line.Tag, "INDI")) {
             m_person.emplace();
             m_person->Line = lineNumber;
         }
         return true;
     }
-    if (m_inHeader && level == 1 && line.Tag == u"CHAR") {
-        const QString set = line.Value.trimmed().toUpper();
+    if (m_inHeader && level == 1 && Is(line.Tag, "CHAR")) {
+        const QString set = QString::fromUtf8(line.Value).trimmed().toUpper();
         if (set == u"ANSEL") {
             return Fail(lineNumber, QStringLiteral("the file is in the ANSEL character set, which "
                                                    "cannot be read; save it as UTF-8"));
@@ -317,7 +326,7 @@ bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
         if (set != u"UTF-8" && set != u"UTF8" && set != u"ASCII") {
             return Fail(lineNumber, QStringLiteral("the character set %1 cannot be read; save the "
                                                    "file as UTF-8")
-                                        .arg(Quoted(line.Value.trimmed())));
+                                        .arg(Quoted(QString::fromUtf8(line.Value).trimmed())));
         }
         return true;
     }
@@ -327,24 +336,24 @@ bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
     Individual& p = *m_person;
     if (level == 1) {
         m_event = nullptr;
-        if (line.Tag == u"NAME" && !p.HaveName) {
+        if (Is(line.Tag, "NAME") && !p.HaveName) {
             p.HaveName = true;
-            p.Name = line.Value;
+            p.Name = QString::fromUtf8(line.Value);
             m_valueAt[level] = &p.Name;
-        } else if (line.Tag == u"OCCU" && !p.HaveOccupation) {
+        } else if (Is(line.Tag, "OCCU") && !p.HaveOccupation) {
             p.HaveOccupation = true;
-            p.Occupation = line.Value;
+            p.Occupation = QString::fromUtf8(line.Value);
             p.OccupationLine = lineNumber;
             m_valueAt[level] = &p.Occupation;
         } else {
             std::vector<GedcomEvent>* events = nullptr;
-            if (line.Tag == u"BIRT") {
+            if (Is(line.Tag, "BIRT")) {
                 events = &p.Births;
-            } else if (line.Tag == u"CHR") {
+            } else if (Is(line.Tag, "CHR")) {
                 events = &p.Christenings;
-            } else if (line.Tag == u"DEAT") {
+            } else if (Is(line.Tag, "DEAT")) {
                 events = &p.Deaths;
-            } else if (line.Tag == u"BURI") {
+            } else if (Is(line.Tag, "BURI")) {
                 events = &p.Burials;
             }
             if (events != nullptr) {
@@ -354,11 +363,11 @@ bool GedcomReader::Take(const GedcomLine& line, int lineNumber) {
         }
     } else if (level == 2 && m_event != nullptr) {
         // The first date and place of an event count.
-        if (line.Tag == u"DATE" && m_event->Date.isEmpty()) {
-            m_event->Date = line.Value;
+        if (Is(line.Tag, "DATE") && m_event->Date.isEmpty()) {
+            m_event->Date = QString::fromUtf8(line.Value);
             m_valueAt[level] = &m_event->Date;
-        } else if (line.Tag == u"PLAC" && m_event->Place.isEmpty()) {
-            m_event->Place = line.Value;
+        } else if (Is(line.Tag, "PLAC") && m_event->Place.isEmpty()) {
+            m_event->Place = QString::fromUtf8(line.Value);
             m_valueAt[level] = &m_event->Place;
         }
     }

@@ -2,8 +2,20 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Codepage1252.h"
 #include "core/TextColumns.h"
+
+QString FoldedLine(const QString& text) {
+    for (QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            return FoldLineBreaks(text);
+        }
+    }
+    return text;
+}
 
 SplitText SplitDescriptionText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -13,7 +25,7 @@ SplitText SplitDescriptionText(const QString& text) {
             if (c == QLatin1Char('\r') && next < text.size() && text[next] == QLatin1Char('\n')) {
                 ++next;
             }
-            return {text.left(i), FoldLineBreaks(text.mid(next))};
+            return {text.left(i), FoldedLine(text.mid(next))};
         }
     }
     return {text, QStringLiteral(" ")};
@@ -30,39 +42,33 @@ std::optional<QChar> FirstUnstorable(QStringView text) {
     if (ascii) {
         return std::nullopt;
     }
-    QByteArray scratch;
-    const qsizetype bad = AppendCp1252(scratch, text);
+    thread_local std::vector<char> scratch;
+    scratch.resize(static_cast<size_t>(text.size()));
+    const qsizetype bad = EncodeCp1252(text, scratch.data());
     if (bad < 0) {
         return std::nullopt;
     }
     return text[bad];
 }
 
-std::optional<long long> WholeNumber(QStringView text) {
-    const QStringView t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i == t.size() || t.size() - i > 12) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
-}
-
 bool IsValidUtf8(QByteArrayView bytes) {
+    // Decoded a piece at a time into one small buffer: only the verdict is
+    // kept. Pieces end before the start of a character, so that an incomplete
+    // sequence at the end of a piece is an error of the file itself.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(bytes);
+    constexpr qsizetype kPiece = 1 << 16;
+    std::vector<QChar> buffer(static_cast<size_t>(kPiece) + 4);
+    qsizetype at = 0;
+    while (at < bytes.size() && !decoder.hasError()) {
+        qsizetype end = std::min(at + kPiece, bytes.size());
+        for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 &&
+                           (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
+             ++back) {
+            --end;
+        }
+        decoder.appendToBuffer(buffer.data(), bytes.sliced(at, end - at));
+        at = end;
+    }
     return !decoder.hasError();
 }
 

@@ -17,11 +17,11 @@ struct SplitText {
 };
 SplitText SplitDescriptionText(const QString& text);
 
+// The text on one line: line breaks folded into one blank each.
+QString FoldedLine(const QString& text);
+
 // The first character of text the data file's code page cannot hold, if any.
 std::optional<QChar> FirstUnstorable(QStringView text);
-
-// A whole number written as digits with an optional sign and surrounding blanks.
-std::optional<long long> WholeNumber(QStringView text);
 
 // True when the bytes are valid UTF-8 (a byte-order mark included).
 bool IsValidUtf8(QByteArrayView bytes);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs the data file fuzzer for a bounded time: scripts/fuzz.sh BUILD_DIR SECONDS
+# Runs the data file fuzzer for a bounded time, then the CSV and GEDCOM import
+# fuzzers for a short while each: scripts/fuzz.sh BUILD_DIR SECONDS [IMPORT_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build-fuzz}"
 seconds="${2:-60}"
+import_seconds="${3:-20}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/* "$work"/ 2>/dev/null || true
@@ -11,3 +13,11 @@ cp examples/*.vd1 "$work"/ 2>/dev/null || true
 mkdir -p fuzz/crashes
 "$build_dir"/bin/fuzz_data_file -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work"
+
+for reader in csv gedcom; do
+    mkdir -p "$work/$reader"
+    cp fuzz/corpus-"$reader"/* "$work/$reader"/
+    "$build_dir"/bin/fuzz_"$reader"_import -max_total_time="$import_seconds" -max_len=16384 \
+        -timeout=10 -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 \
+        "$work/$reader"
+done

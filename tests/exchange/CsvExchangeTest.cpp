@@ -164,11 +164,29 @@ TEST(CsvExchange, TextThatIsNotUtf8IsReadAsWindows1252) {
     EXPECT_EQ(db.People[0].Name, QStringLiteral("Zoë €"));
 }
 
+TEST(CsvExchange, OneStrayByteAnywhereMakesTheWholeFileWindows1252) {
+    // Large enough that the check goes piece by piece, with letters of two
+    // bytes falling across the ends of pieces.
+    QByteArray csv = "name,year1\r\n";
+    for (int i = 0; i < 6000; ++i) {
+        csv += "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m,1\r\n";
+    }
+    TimelineDatabase db = Lists();
+    ASSERT_TRUE(Import(db, RecordKind::People, csv).Ok);
+    EXPECT_EQ(db.People.back().Name, QStringLiteral("Zoë Ångström"));
+
+    csv += "Ren\xE9,2\r\n";
+    TimelineDatabase other = Lists();
+    ASSERT_TRUE(Import(other, RecordKind::People, csv).Ok);
+    EXPECT_EQ(other.People.front().Name, QStringLiteral("ZoÃ« Ã…ngstrÃ¶m"));
+    EXPECT_EQ(other.People.back().Name, QStringLiteral("René"));
+}
+
 TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
     const struct {
         RecordKind Kind;
         QByteArray Csv;
-        QString Message;
+        const char* Message;
     } cases[] = {
         {RecordKind::People, "name,year1,colour\r\n",
          "FILE: line 1: column 3: unknown column \"colour\""},
@@ -216,7 +234,8 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
         const ImportRun run = Import(db, c.Kind, c.Csv);
         EXPECT_FALSE(run.Ok);
         ASSERT_EQ(run.Messages.size(), 1);
-        EXPECT_TRUE(run.Messages[0].startsWith(c.Message)) << run.Messages[0].toStdString();
+        EXPECT_TRUE(run.Messages[0].startsWith(QString::fromUtf8(c.Message)))
+            << run.Messages[0].toStdString();
         ExpectSameDataSet(db, before);
     }
 }

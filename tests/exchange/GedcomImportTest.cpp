@@ -109,7 +109,7 @@ TEST(GedcomImport, FamilyFileEndToEnd) {
 TEST(GedcomImport, RefusalsNameTheLineAndChangeNothing) {
     const struct {
         QByteArray Bytes;
-        QString Message;
+        const char* Message;
     } cases[] = {
         {"0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 BIRT\r\n2 DATE 1700\r\n0 TRLR\r\n",
          "line 2: the file is in the ANSEL character set"},
@@ -126,7 +126,7 @@ TEST(GedcomImport, RefusalsNameTheLineAndChangeNothing) {
          "line 2: \"\xE7\x8E\x8B Wei\": the character \xE7\x8E\x8B (U+738B) cannot be stored"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Message.toStdString());
+        SCOPED_TRACE(c.Message);
         TimelineDatabase db = MakeDataSet({}, {QStringLiteral("Poet")}, {}, {});
         const TimelineDatabase before = db;
         QTemporaryDir dir;
@@ -136,7 +136,7 @@ TEST(GedcomImport, RefusalsNameTheLineAndChangeNothing) {
         EXPECT_FALSE(ImportFile(db, RecordKind::People, path, ui));
         ASSERT_EQ(ui.Messages().size(), 1);
         const QString prefix = QDir::toNativeSeparators(path) + QStringLiteral(": ");
-        EXPECT_TRUE(ui.Messages()[0].startsWith(prefix + c.Message))
+        EXPECT_TRUE(ui.Messages()[0].startsWith(prefix + QString::fromUtf8(c.Message)))
             << ui.Messages()[0].toStdString();
         ExpectSameDataSet(db, before);
     }
