@@ -21,18 +21,19 @@ constexpr Command kCommands[] = {
     {"check"_L1, RunCheckCommand},       {"stats"_L1, RunStatsCommand},
     {"timeline"_L1, RunTimelineCommand}, {"save-as"_L1, RunSaveAsCommand},
     {"chart"_L1, RunChartCommand},       {"report"_L1, RunReportCommand},
-    {"list"_L1, RunListCommand},
+    {"list"_L1, RunListCommand},         {"draw"_L1, RunDrawCommand},
 };
 
 }  // namespace
 
 int RunBatch(int& argc, char** argv) {
-    // A chart written to PDF needs fonts and a paint device; everything else is
-    // plain text and runs without a display.
+    // A chart written to PDF and the drawn chart need fonts and a paint device;
+    // everything else is plain text and runs without a display.
     bool needsGui = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        needsGui = needsGui || arg == "--pdf" || arg.startsWith("--pdf=");
+        needsGui = needsGui || arg == "--pdf" || arg.startsWith("--pdf=") || arg == "--draw" ||
+                   arg.startsWith("--draw=");
     }
     std::unique_ptr<QCoreApplication> app;
     if (needsGui) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,6 +19,8 @@ QString UsageText() {
         "       tessaline --report people|events [--from YEAR] [--to YEAR] [--dates]\n"
         "                 [--groupings] [--descriptions] FILE\n"
         "       tessaline --list factions|occupations|groups|nations FILE\n"
+        "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
+        "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
         "       tessaline --save-as OUT FILE\n"
         "\n"
         "With no option, or with only FILE, starts the desktop program.\n"
@@ -29,6 +33,9 @@ QString UsageText() {
         "  --years N           years per line of the chart (10 .. 300, default 80)\n"
         "  --report KIND       the report writer's text; years default to the date range\n"
         "  --list NAME         the lines of a category list window\n"
+        "  --draw KIND         the drawn chart: a PDF wall chart (A4 unless --paper, portrait\n"
+        "                      unless --landscape), or the whole chart as SVG or PNG;\n"
+        "                      --packed fills rows, --from and --to limit the years\n"
         "  --save-as OUT       load FILE and save it again as OUT\n"
         "  --help, --version   this text; the version\n"
         "\n"
@@ -54,27 +61,35 @@ const QList<QCommandLineOption>& CommandOptions() {
         Valued(u"chart"_s, u"KIND"_s),
         Valued(u"report"_s, u"KIND"_s),
         Valued(u"list"_s, u"NAME"_s),
+        Valued(u"draw"_s, u"KIND"_s),
     };
     return options;
 }
 
-// Options that change how one command runs; with any other command they are a
+// Options that change how some commands run; with any other command they are a
 // usage error.
 struct CommandOnlyOptions {
-    QString Command;
+    QStringList Commands;
     QList<QCommandLineOption> Options;
     QString Misplaced;  // the usage message when another command is given
 };
 
 const QList<CommandOnlyOptions>& ModifierOptions() {
     static const QList<CommandOnlyOptions> groups = {
-        {u"chart"_s,
-         {Valued(u"years"_s, u"N"_s), Valued(u"pdf"_s, u"OUT"_s)},
-         u"--years and --pdf go with --chart"_s},
-        {u"report"_s,
-         {Valued(u"from"_s, u"YEAR"_s), Valued(u"to"_s, u"YEAR"_s), Flag(u"dates"_s),
-          Flag(u"groupings"_s), Flag(u"descriptions"_s)},
-         u"--from, --to, --dates, --groupings and --descriptions go with --report"_s},
+        {{u"chart"_s}, {Valued(u"years"_s, u"N"_s)}, u"--years goes with --chart"_s},
+        {{u"chart"_s, u"draw"_s},
+         {Valued(u"pdf"_s, u"OUT"_s)},
+         u"--pdf goes with --chart or --draw"_s},
+        {{u"report"_s, u"draw"_s},
+         {Valued(u"from"_s, u"YEAR"_s), Valued(u"to"_s, u"YEAR"_s)},
+         u"--from and --to go with --report or --draw"_s},
+        {{u"report"_s},
+         {Flag(u"dates"_s), Flag(u"groupings"_s), Flag(u"descriptions"_s)},
+         u"--dates, --groupings and --descriptions go with --report"_s},
+        {{u"draw"_s},
+         {Valued(u"svg"_s, u"OUT"_s), Valued(u"png"_s, u"OUT"_s), Valued(u"paper"_s, u"SIZE"_s),
+          Flag(u"landscape"_s), Flag(u"packed"_s)},
+         u"--svg, --png, --paper, --landscape and --packed go with --draw"_s},
     };
     return groups;
 }
@@ -92,6 +107,7 @@ const QList<CommandValues>& KindValues() {
         {u"timeline"_s, kinds, u"--timeline takes people or events"_s},
         {u"chart"_s, kinds, u"--chart takes people or events"_s},
         {u"report"_s, kinds, u"--report takes people or events"_s},
+        {u"draw"_s, kinds, u"--draw takes people or events"_s},
         {u"list"_s,
          {u"factions"_s, u"occupations"_s, u"groups"_s, u"nations"_s},
          u"--list takes factions, occupations, groups or nations"_s},
@@ -104,6 +120,54 @@ void ReadChartOptions(const QCommandLineParser& parser, BatchRequest& request) {
         request.Years = parser.value(u"years"_s);
     }
     request.Pdf = parser.value(u"pdf"_s);
+}
+
+// The drawn chart writes exactly one file; the paper is one of three.
+std::optional<QString> ReadDrawOptions(const QCommandLineParser& parser, BatchRequest& request) {
+    request.Svg = parser.value(u"svg"_s);
+    request.Png = parser.value(u"png"_s);
+    request.Landscape = parser.isSet(u"landscape"_s);
+    request.Packed = parser.isSet(u"packed"_s);
+    if (parser.isSet(u"paper"_s)) {
+        request.Paper = parser.value(u"paper"_s).toLower();
+    }
+    if (request.Command != u"draw"_s) {
+        return std::nullopt;
+    }
+    int outputs = 0;
+    for (const char* option : {"pdf", "svg", "png"}) {
+        if (parser.isSet(QString::fromLatin1(option))) {
+            ++outputs;
+            if (parser.value(QString::fromLatin1(option)).isEmpty()) {
+                return u"the output file name is empty"_s;
+            }
+        }
+    }
+    if (outputs != 1) {
+        return u"--draw writes one of --pdf, --svg or --png"_s;
+    }
+    if (request.Paper && !QStringList{u"a4"_s, u"a3"_s, u"letter"_s}.contains(*request.Paper)) {
+        return u"--paper takes a4, a3 or letter"_s;
+    }
+    if ((request.Paper || request.Landscape) && !parser.isSet(u"pdf"_s)) {
+        return u"--paper and --landscape go with --pdf"_s;
+    }
+    std::optional<int> years[2];
+    const std::optional<QString> texts[2] = {request.From, request.To};
+    for (int i = 0; i < 2; ++i) {
+        if (texts[i]) {
+            bool ok = false;
+            const int year = texts[i]->trimmed().toInt(&ok);
+            if (!ok || year < -32768 || year > 32767) {
+                return (i == 0 ? u"--from"_s : u"--to"_s) + u" takes a year"_s;
+            }
+            years[i] = year;
+        }
+    }
+    if (years[0] && years[1] && *years[0] > *years[1]) {
+        return u"--from is after --to"_s;
+    }
+    return std::nullopt;
 }
 
 void ReadReportOptions(const QCommandLineParser& parser, BatchRequest& request) {
@@ -180,7 +244,7 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
 
     for (const CommandOnlyOptions& group : ModifierOptions()) {
         for (const QCommandLineOption& option : group.Options) {
-            if (parser.isSet(option) && request.Command != group.Command) {
+            if (parser.isSet(option) && !group.Commands.contains(request.Command)) {
                 return Usage(group.Misplaced);
             }
         }
@@ -201,6 +265,9 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
                 return Usage(values.Wrong);
             }
         }
+    }
+    if (const auto problem = ReadDrawOptions(parser, request)) {
+        return Usage(*problem);
     }
     return {.What = ParsedCommandLine::Outcome::Run, .Request = request, .Text = {}};
 }

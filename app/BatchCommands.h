@@ -12,3 +12,4 @@ int RunSaveAsCommand(const BatchRequest& request);
 int RunChartCommand(const BatchRequest& request);
 int RunReportCommand(const BatchRequest& request);
 int RunListCommand(const BatchRequest& request);
+int RunDrawCommand(const BatchRequest& request);

@@ -31,8 +31,8 @@ QBrush BarBrush(const QColor& colour, double x1, double x2, EndStyle start, EndS
     QLinearGradient gradient(x1, 0, x2, 0);
     const double width = std::max(x2 - x1, 1.0);
     const double fade = std::min(0.35, 30.0 / width);
-    QColor clear = colour;
-    clear.setAlpha(0);
+    // Faded to paper white rather than to transparent: PDF gradients drop alpha.
+    const QColor clear = Qt::white;
     gradient.setColorAt(0, start == EndStyle::Faded ? clear : colour);
     gradient.setColorAt(fade, colour);
     gradient.setColorAt(1 - fade, colour);

@@ -1,0 +1,172 @@
+// The drawn chart from the command line: the real executable, its files, its
+// exit status and its messages.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/DataFile.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString err;
+};
+
+Outcome Tessaline(const QStringList& arguments) {
+    QProcess process;
+    process.setProgram(
+        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")));
+    process.setArguments(arguments);
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class DrawBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TimelineDatabase db;
+        auto person = [&db](const char* name, int y1, int y2) {
+            PersonRecord p;
+            p.Name = QString::fromLatin1(name);
+            p.Year1 = y1;
+            p.Year2 = y2;
+            p.Faction = 1;
+            p.Occupation = 1;
+            db.People.push_back(p);
+        };
+        person("Granite", 1809, 1865);
+        person("Mill", 1700, 1701);
+        person("Weir", 1803, 1805);
+        person("Ancient", -300, -250);
+        EventRecord flood;
+        flood.Name = QStringLiteral("Flood");
+        flood.Year1 = 1820;
+        flood.Year2 = 1822;
+        flood.Group = 1;
+        flood.Nation1 = 1;
+        db.Events.push_back(flood);
+        for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
+            list->Names[1] = QStringLiteral("First");
+        }
+        data = dir.filePath(QStringLiteral("small.vd1"));
+        ScriptedUserInterface ui;
+        ASSERT_TRUE(SaveDataFile(db, data, ui, {.ShowSavingMessage = false}));
+    }
+
+    QString Out(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QString data;
+};
+
+TEST_F(DrawBatchTest, WritesEachFormat) {
+    const QString pdf = Out(QStringLiteral("people.pdf"));
+    Outcome run = Tessaline({QStringLiteral("--draw"), QStringLiteral("people"),
+                             QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"),
+                             QStringLiteral("A3"), QStringLiteral("--landscape"), data});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString text = PdfText(pdf);
+    for (const char* name : {"Granite", "Mill", "Weir", "Ancient", "People Chart"}) {
+        EXPECT_TRUE(text.contains(QLatin1StringView(name))) << name;
+    }
+
+    // A span leaves out the records outside it; SVG bars are rect elements.
+    const QString svg = Out(QStringLiteral("people.svg"));
+    run = Tessaline({QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--svg"),
+                     svg, QStringLiteral("--from"), QStringLiteral("1750"), QStringLiteral("--to"),
+                     QStringLiteral("1900"), QStringLiteral("--packed"), data});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("Granite"));
+    EXPECT_FALSE(bytes.contains("Ancient"));
+    EXPECT_FALSE(bytes.contains("Mill"));
+
+    const QString png = Out(QStringLiteral("events.png"));
+    run = Tessaline(
+        {QStringLiteral("--draw"), QStringLiteral("events"), QStringLiteral("--png"), png, data});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage image(png);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 0);
+}
+
+TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
+    const QString out = Out(QStringLiteral("chart.pdf"));
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--draw"), QStringLiteral("people"), data}, 2, "one of --pdf"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--png"), out, data},
+         2,
+         "one of --pdf"},
+        {{QStringLiteral("--draw"), QStringLiteral("planets"), QStringLiteral("--pdf"), out, data},
+         2,
+         "people or events"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--paper"), QStringLiteral("a5"), data},
+         2,
+         "a4, a3 or letter"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--svg"), out,
+          QStringLiteral("--landscape"), data},
+         2,
+         "go with --pdf"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--from"), QStringLiteral("soon"), data},
+         2,
+         "--from takes a year"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--from"), QStringLiteral("1900"), QStringLiteral("--to"),
+          QStringLiteral("1800"), data},
+         2,
+         "after --to"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), QString(),
+          data},
+         2,
+         "output file name is empty"},
+        {{QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--packed"), data},
+         2,
+         "go with --draw"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--years"), QStringLiteral("50"), data},
+         2,
+         "--years goes with --chart"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"),
+          Out(QStringLiteral("missing/chart.pdf")), data},
+         1,
+         "missing/chart.pdf: "},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          Out(QStringLiteral("absent.vd1"))},
+         1,
+         "absent.vd1"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Tessaline(c.arguments);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tessaline: "))) << what;
+        EXPECT_TRUE(run.err.contains(QLatin1StringView(c.message))) << what << "\n"
+                                                                    << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << what;
+    }
+}
+
+}  // namespace
