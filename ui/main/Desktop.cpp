@@ -14,7 +14,6 @@
 int RunDesktop(int& argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessaline"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
     QApplication::setApplicationVersion(QStringLiteral("Version 1.01"));
 
     // A file named on the command line is relative to where the user started the

@@ -21,6 +21,7 @@ public:
                                 QStringLiteral("The folder %1 does not exist.")
                                     .arg(QDir::toNativeSeparators(chosen.absolutePath())),
                                 QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
                 box.exec();
                 return;
             }

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QSettings>
+#include <QShortcut>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -111,6 +112,10 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
 
     m_views = new TimelineViews(m_db, m_ui, this);
     BuildMenus();
+    // F10 opens the first menu, as on most desktops; Alt and a letter do the rest.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
     StartUp();
     RebuildRecentFiles();
     setAcceptDrops(true);
@@ -163,62 +168,62 @@ void Main::BuildMenus() {
         return action;
     };
 
-    QMenu* files = submenu(bar->addMenu(QStringLiteral("Files")), "mnufile");
+    QMenu* files = submenu(bar->addMenu(QStringLiteral("&Files")), "mnufile");
     m_files = files;
-    connect(AddItem(files, "mnunew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(AddItem(files, "mnunew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { NewDataSet(); });
-    connect(AddItem(files, "mnuopen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(AddItem(files, "mnuopen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { OpenDataFile(); });
-    connect(AddItem(files, "mnusave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(AddItem(files, "mnusave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { SaveWithPrompt(); });
-    connect(AddItem(files, "mnusaveas", QStringLiteral("Save As\u2026"),
+    connect(AddItem(files, "mnusaveas", QStringLiteral("Save &As\u2026"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
             &QAction::triggered, this, [this] { SaveAs(); });
-    connect(AddItem(files, "mnulists", QStringLiteral("Lists\u2026")), &QAction::triggered, this,
+    connect(AddItem(files, "mnulists", QStringLiteral("&Lists\u2026")), &QAction::triggered, this,
             [this] { EditLists(); });
     files->addSeparator();
     m_recentEnd = files->addSeparator();
-    connect(AddItem(files, "mnuabout", QStringLiteral("About")), &QAction::triggered, this,
+    connect(AddItem(files, "mnuabout", QStringLiteral("A&bout")), &QAction::triggered, this,
             [this] { ShowAbout(); });
-    connect(AddItem(files, "mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+    connect(AddItem(files, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
             &QAction::triggered, this, [this] { ExitProgram(); });
 
-    connect(topItem("mnupeople", QStringLiteral("People")), &QAction::triggered, this,
+    connect(topItem("mnupeople", QStringLiteral("&People")), &QAction::triggered, this,
             [this] { ShowPeopleEntry(m_db, m_ui, this); });
-    connect(topItem("mnuevents", QStringLiteral("Events")), &QAction::triggered, this,
+    connect(topItem("mnuevents", QStringLiteral("&Events")), &QAction::triggered, this,
             [this] { ShowEventsEntry(m_db, m_ui, this); });
-    connect(topItem("mnudisplay", QStringLiteral("Timeline")), &QAction::triggered, this, [this] {
+    connect(topItem("mnudisplay", QStringLiteral("&Timeline")), &QAction::triggered, this, [this] {
         ComputeDateRange(m_db);
         m_views->ShowBoth();
     });
     // The drawn charts sit beside the Timeline command, which opens the text views at once.
-    QMenu* charts = submenu(bar->addMenu(QStringLiteral("Charts")), "mnucharts");
-    connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("People Chart")), &QAction::triggered,
+    QMenu* charts = submenu(bar->addMenu(QStringLiteral("&Charts")), "mnucharts");
+    connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("&People Chart")), &QAction::triggered,
             this, [this] { ShowChartWindow(ChartKind::People, m_db, m_ui, this); });
-    connect(AddItem(charts, "mnuEventsChart", QStringLiteral("Events Chart")), &QAction::triggered,
+    connect(AddItem(charts, "mnuEventsChart", QStringLiteral("&Events Chart")), &QAction::triggered,
             this, [this] { ShowChartWindow(ChartKind::Events, m_db, m_ui, this); });
 
-    QMenu* reports = submenu(bar->addMenu(QStringLiteral("Reports")), "mnureports");
-    connect(AddItem(reports, "mnuRptPeople", QStringLiteral("People and Events")),
+    QMenu* reports = submenu(bar->addMenu(QStringLiteral("&Reports")), "mnureports");
+    connect(AddItem(reports, "mnuRptPeople", QStringLiteral("&People and Events")),
             &QAction::triggered, this, [this] { ShowReportWriter(m_db, m_ui, this); });
-    QMenu* groupings = submenu(reports->addMenu(QStringLiteral("Groupings")), "mnuRptGroupings");
+    QMenu* groupings = submenu(reports->addMenu(QStringLiteral("&Groupings")), "mnuRptGroupings");
     const struct {
         const char* name;
         const char* caption;
         int listKind;
-    } lists[] = {{"mnuListFactions", "Factions", ListFactions},
-                 {"mnuListOcc", "Occupations", ListOccupations},
-                 {"mnuListGroups", "Groups", ListGroups},
-                 {"mnuListNations", "Nations", ListNations}};
+    } lists[] = {{"mnuListFactions", "&Factions", ListFactions},
+                 {"mnuListOcc", "&Occupations", ListOccupations},
+                 {"mnuListGroups", "&Groups", ListGroups},
+                 {"mnuListNations", "&Nations", ListNations}};
     for (const auto& list : lists) {
         const int kind = list.listKind;
         connect(AddItem(groupings, list.name, QString::fromLatin1(list.caption)),
                 &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
     }
-    connect(AddItem(reports, "mnuSetup", QStringLiteral("Setup")), &QAction::triggered, this,
+    connect(AddItem(reports, "mnuSetup", QStringLiteral("&Setup")), &QAction::triggered, this,
             [this] { m_ui.ChoosePrinter(); });
 
-    connect(topItem("mnuHelp", QStringLiteral("Help")), &QAction::triggered, this,
+    connect(topItem("mnuHelp", QStringLiteral("&Help")), &QAction::triggered, this,
             [this] { OpenHelp(); });
 
     // Until a data file is open there is nothing to save, edit, show or report.

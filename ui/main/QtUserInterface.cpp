@@ -30,12 +30,15 @@ QWidget* QtUserInterface::DialogParent() const {
 
 void QtUserInterface::ShowMessage(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, DialogParent());
+    // Messages quote files and what the user typed: never to be read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool QtUserInterface::AskYesNo(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
                     DialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -31,9 +31,9 @@ rptmisc::rptmisc(TimelineDatabase& db, UserInterface& ui, PicturePrinter& printe
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    QAction* print = menu->addAction(QStringLiteral("Print"));
+    QAction* print = menu->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    QAction* exit = menu->addAction(QStringLiteral("Exit"));
+    QAction* exit = menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
 
     m_client = new QWidget(this);

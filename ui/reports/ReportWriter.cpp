@@ -117,7 +117,7 @@ rpt1::rpt1(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->hide();
 
-    m_mnuPrint = Named(menuBar()->addAction(QStringLiteral("Print")), "mnuPrint");
+    m_mnuPrint = Named(menuBar()->addAction(QStringLiteral("&Print")), "mnuPrint");
     m_mnuPrint->setVisible(false);
     menuBar()->setNativeMenuBar(false);
     menuBar()->hide();  // nothing to show in it until there is a report

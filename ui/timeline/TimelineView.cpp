@@ -163,10 +163,10 @@ TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& d
         const char* caption;
         void (TimelineView::*run)();
     };
-    for (const Command& c : {Command{"mnuselect", "Select", &TimelineView::Select},
-                             Command{"mnuStats", "Stats", &TimelineView::Stats},
-                             Command{"mnuPrint", "Print", &TimelineView::Print},
-                             Command{"mnuExit", "Exit", &TimelineView::Exit}}) {
+    for (const Command& c : {Command{"mnuselect", "&Select", &TimelineView::Select},
+                             Command{"mnuStats", "S&tats", &TimelineView::Stats},
+                             Command{"mnuPrint", "&Print", &TimelineView::Print},
+                             Command{"mnuExit", "E&xit", &TimelineView::Exit}}) {
         QAction* action = m_menu->addAction(QLatin1StringView(c.caption));
         action->setObjectName(QLatin1StringView(c.name));
         connect(action, &QAction::triggered, this, [this, run = c.run] { (this->*run)(); });

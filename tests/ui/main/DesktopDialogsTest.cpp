@@ -103,8 +103,11 @@ void WhenModalShows(std::function<void(QWidget*)> act) {
     timer->start();
 }
 
-TEST(QtUserInterface, MessagesHaveNoIconAndTheProgramTitleUnlessGivenOne) {
+TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGivenOne) {
     QtUserInterface ui;
+    // Text from a file: markup in it is shown as it stands, never followed.
+    const QString text =
+        QStringLiteral("line 6: found \"<img src=\"/dev/zero\"><a href=\"x\">y</a>\"");
     const struct {
         bool question;
         const char* title;   // nullptr: none given
@@ -121,12 +124,14 @@ TEST(QtUserInterface, MessagesHaveNoIconAndTheProgramTitleUnlessGivenOne) {
         SCOPED_TRACE(c.button);
         QString seenTitle, seenText;
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
+        Qt::TextFormat seenFormat = Qt::RichText;
         QMessageBox::StandardButtons seenButtons;
         WhenModalShows([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             seenTitle = box->windowTitle();
             seenText = box->text();
+            seenFormat = box->textFormat();
             seenIcon = box->icon();
             seenButtons = box->standardButtons();
             for (QAbstractButton* b : box->buttons()) {
@@ -139,16 +144,16 @@ TEST(QtUserInterface, MessagesHaveNoIconAndTheProgramTitleUnlessGivenOne) {
             c.title ? QString::fromLatin1(c.title) : UserInterface::DefaultTitle();
         bool answer = false;
         if (c.question) {
-            answer = c.title ? ui.AskYesNo(QStringLiteral("Text"), title)
-                             : ui.AskYesNo(QStringLiteral("Text"));
+            answer = c.title ? ui.AskYesNo(text, title) : ui.AskYesNo(text);
         } else if (c.title) {
-            ui.ShowMessage(QStringLiteral("Text"), title);
+            ui.ShowMessage(text, title);
         } else {
-            ui.ShowMessage(QStringLiteral("Text"));
+            ui.ShowMessage(text);
         }
         EXPECT_EQ(seenTitle,
                   c.title ? QString::fromLatin1(c.title) : QStringLiteral("VELDRIN: Tessaline"));
-        EXPECT_EQ(seenText, QStringLiteral("Text"));
+        EXPECT_EQ(seenText, text);
+        EXPECT_EQ(seenFormat, Qt::PlainText);
         EXPECT_EQ(seenIcon, QMessageBox::NoIcon);
         EXPECT_EQ(seenButtons, c.buttons);
         EXPECT_EQ(answer, c.answer);

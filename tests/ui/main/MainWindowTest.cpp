@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         SCOPED_TRACE(item.name);
         QAction* action = Item(item.name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(QString(action->text()).remove(u'&'), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->isEnabled(), item.enabled);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
     }
@@ -719,6 +720,40 @@ TEST_F(MainWindowTest, ADroppedDataFileOpensAfterTheSaveQuestion) {
     EXPECT_EQ(db.CurrentFileName, upper);
     EXPECT_EQ(db.PeopleCount(), 3);
     EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
+}
+
+// Every command has a letter of its own in its menu, Alt and the letter opens a
+// menu of the menu bar, and F10 opens the first.
+TEST_F(MainWindowTest, MenusAreReachableFromTheKeyboard) {
+    Main& w = Start();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<QWidget*> menus = {w.menuBar()};
+    for (QMenu* menu : w.findChildren<QMenu*>()) {
+        menus.push_back(menu);
+    }
+    for (QWidget* menu : menus) {
+        QString letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->objectName().startsWith(u"mnurecent")) {
+                continue;
+            }
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf(u'&');
+            ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString();
+            const QChar letter = text[amp + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters += letter;
+        }
+    }
+    auto* files = w.findChild<QMenu*>(QStringLiteral("mnufile"));
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), files);
+    files->close();
+    w.menuBar()->setActiveAction(nullptr);
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), files);
 }
 
 }  // namespace

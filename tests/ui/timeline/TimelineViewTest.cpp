@@ -83,7 +83,7 @@ TEST_F(TimelineViewTest, ViewsShowTheSelectedRecordsInOrder) {
         for (int i = 0; i < names.size(); ++i) {
             QAction* action = view->findChild<QAction*>(names[i]);
             ASSERT_NE(action, nullptr) << names[i].toStdString();
-            EXPECT_EQ(action->text(), captions[i]);
+            EXPECT_EQ(QString(action->text()).remove(u'&'), captions[i]);
         }
     }
     EXPECT_EQ(people->objectName(), QStringLiteral("Ptime"));
