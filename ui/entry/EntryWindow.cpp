@@ -479,10 +479,21 @@ void EntryWindow::OKClicked() {
     accept();
 }
 
+void EntryWindow::reject() {
+    AskToStore();
+    QDialog::reject();
+}
+
 void EntryWindow::NamePicked(int k) {
-    const int picked = SelectedIndex(k);
+    int picked = SelectedIndex(k);
     if (picked < 0) {
         return;
+    }
+    if (m_recordChanged || m_recordIsNew) {
+        // The box already shows the picked name; what is stored is the name the
+        // record had on screen.
+        m_name->setEditText(m_nameText);
+        AskToStore(&picked);
     }
     Current() = picked;
     ShowRecord(picked);

@@ -91,13 +91,16 @@ public Q_SLOTS:
     void NewClicked();
     void DeleteClicked();
     void OKClicked();
-    // Entry k (from 0) of the name list: shows the (k + 1)-th selected record.
+    // Entry k (from 0) of the name list: shows the (k + 1)-th selected record,
+    // after offering to store the one on screen.
     void NamePicked(int k);
     // Entry p (from 0) of a category box's list: category index p + 1.
     void CategoryPicked(int box, int p);
     // The focus left a date box.
     void LeaveDate1();
     void LeaveDate2();
+    // Esc and the close button: offers to store first, like OK.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

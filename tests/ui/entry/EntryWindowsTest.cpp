@@ -11,10 +11,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -358,13 +360,12 @@ TYPED_TEST(EntryWindowTest, ANewRecordWithAnotherDate1IsSortedIn) {
     EXPECT_EQ(TypeParam::Current(this->db), 3);
 }
 
-TYPED_TEST(EntryWindowTest, PickingANameShowsTheKthSelectedRecordWithoutAsking) {
+TYPED_TEST(EntryWindowTest, PickingANameShowsTheKthSelectedRecord) {
     this->AddRecords({100, 200, 300, 400, 500, 600}, {false, true, false, false, true, true});
     auto& w = this->Open(0);
     ASSERT_EQ(this->NameList(), QStringList({"N1", "N4", "N5"}));
     const int expected[] = {1, 4, 5};
     for (int k = 0; k < 3; ++k) {
-        this->Desc()->setPlainText(QStringLiteral("dropped"));
         // As the combo box reports a pick from its list.
         this->NameBox()->setCurrentIndex(k);
         Q_EMIT this->NameBox()->activated(k);
@@ -372,24 +373,160 @@ TYPED_TEST(EntryWindowTest, PickingANameShowsTheKthSelectedRecordWithoutAsking) 
         EXPECT_EQ(this->NameBox()->currentText(), QStringLiteral("N%1").arg(expected[k]));
         EXPECT_FALSE(w.RecordChanged());
     }
-    EXPECT_TRUE(this->ui.Log.empty());
+    EXPECT_TRUE(this->ui.Log.empty());  // nothing was edited: nothing to ask
     EXPECT_FALSE(this->db.DataChanged);
-    for (const auto& r : TypeParam::Records(this->db)) {
-        EXPECT_NE(r.DescriptionFirst, "dropped");
+}
+
+// A pick from the list, a wheel notch or an arrow key over the name box all
+// change the record shown; none of them may drop an edit without asking.
+TYPED_TEST(EntryWindowTest, EveryWayThroughTheNameBoxAsksBeforeLeavingAnEdit) {
+    struct Case {
+        const char* way;
+        std::function<void(QComboBox*)> act;
+        int shown;  // the record shown afterwards
+    };
+    const Case cases[] = {
+        {"pick",
+         [](QComboBox* box) {
+             box->setCurrentIndex(2);
+             Q_EMIT box->activated(2);
+         },
+         2},
+        {"wheel",
+         [](QComboBox* box) {
+             QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+             QApplication::sendEvent(box, &wheel);
+         },
+         2},
+        {"Down", [](QComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }, 2},
+        {"Up", [](QComboBox* box) { QTest::keyClick(box, Qt::Key_Up); }, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool yes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.way << (yes ? " Yes" : " No"));
+            this->db = TimelineDatabase();
+            this->SetUp();
+            this->ui.Log.clear();
+            this->AddRecords({100, 200, 300});
+            auto& w = this->Open(1);
+            this->NameBox()->lineEdit()->selectAll();
+            QTest::keyClicks(this->NameBox()->lineEdit(), QStringLiteral("Renamed"));
+            this->Desc()->setPlainText(QStringLiteral("edited"));
+            this->ui.Answers = {yes};
+            c.act(this->NameBox());
+
+            ASSERT_EQ(this->ui.Questions(), QStringList({"Store changed data?"}));
+            EXPECT_EQ(this->ui.Log[0].Title, "Data changed");
+            const auto& kept = TypeParam::Records(this->db)[1];
+            EXPECT_EQ(kept.Name, yes ? "Renamed" : "N1");
+            EXPECT_EQ(kept.DescriptionFirst, yes ? "edited" : "D1");
+            EXPECT_EQ(this->db.DataChanged, yes);
+            EXPECT_EQ(TypeParam::Current(this->db), c.shown);
+            EXPECT_EQ(this->NameBox()->currentText(), QStringLiteral("N%1").arg(c.shown));
+            EXPECT_EQ(this->Desc()->toPlainText(), QStringLiteral("D%1\n ").arg(c.shown));
+            EXPECT_FALSE(w.RecordChanged());
+        }
     }
 }
 
-TYPED_TEST(EntryWindowTest, PickingANameKeepsANewRecordPending) {
-    this->AddRecords({100, 200});
-    auto& w = this->Open(0);
-    w.NewClicked();
-    w.NamePicked(1);
-    EXPECT_TRUE(w.RecordIsNew());
-    EXPECT_FALSE(w.RecordChanged());
+// Storing may move records; the pick still shows the record picked.
+TYPED_TEST(EntryWindowTest, APickAfterAStoreThatMovesShowsThePickedRecord) {
+    this->AddRecords({100, 200, 300, 400});
+    this->Open(0);
+    this->TypeDate1(QStringLiteral("350"));
     this->ui.Answers = {true};
-    w.StoreIfChanged();
-    EXPECT_EQ(this->ui.Questions(), QStringList({"Store new data?"}));
-    EXPECT_EQ(this->Names(), QStringList({"N0", "N1", "N1"}));
+    this->NameBox()->setCurrentIndex(1);
+    Q_EMIT this->NameBox()->activated(1);  // N1
+    EXPECT_EQ(this->Names(), QStringList({"N1", "N2", "N0", "N3"}));
+    EXPECT_EQ(TypeParam::Current(this->db), 0);
+    EXPECT_EQ(this->NameBox()->currentText(), "N1");
+    EXPECT_EQ(this->NameList(), this->Names());
+}
+
+TYPED_TEST(EntryWindowTest, PickingANameOffersToStoreANewRecord) {
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        this->db = TimelineDatabase();
+        this->SetUp();
+        this->ui.Log.clear();
+        this->AddRecords({100, 200});
+        auto& w = this->Open(0);
+        w.NewClicked();
+        this->ui.Answers = {yes};
+        w.NamePicked(1);
+        ASSERT_EQ(this->ui.Questions(), QStringList({"Store new data?"}));
+        EXPECT_EQ(this->ui.Log[0].Title, TypeParam::NewTitle());
+        EXPECT_FALSE(w.RecordIsNew());
+        EXPECT_FALSE(w.RecordChanged());
+        EXPECT_EQ(this->Names(), yes ? QStringList({"N0", "N1", "?"}) : QStringList({"N0", "N1"}));
+        EXPECT_EQ(TypeParam::Current(this->db), 1);
+        EXPECT_EQ(this->NameBox()->currentText(), "N1");
+    }
+}
+
+// Typing a listed name renames the record on screen; it does not switch to the
+// record of that name.
+TYPED_TEST(EntryWindowTest, TypingAListedNameRenames) {
+    this->AddRecords({100, 200});
+    auto& w = this->Open(1);
+    this->NameBox()->lineEdit()->selectAll();
+    QTest::keyClicks(this->NameBox()->lineEdit(), QStringLiteral("N0"));
+    QTest::keyClick(this->NameBox()->lineEdit(), Qt::Key_Return);
+    Q_EMIT this->NameBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(TypeParam::Current(this->db), 1);
+    EXPECT_EQ(this->Desc()->toPlainText(), "D1\n ");
+    EXPECT_TRUE(w.RecordChanged());
+    EXPECT_TRUE(this->ui.Log.empty());
+}
+
+// Esc and the close button ask before dropping an edit, as OK does.
+TYPED_TEST(EntryWindowTest, ClosingAsksToStoreUnstoredEdits) {
+    struct Case {
+        const char* way;
+        void (*close)(QDialog&);
+    };
+    const Case ways[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close button", [](QDialog& d) { d.close(); }},
+    };
+    for (const Case& c : ways) {
+        for (const char* edit : {"none", "changed", "new"}) {
+            for (bool yes : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.way << ", " << edit << (yes ? ", Yes" : ", No"));
+                this->db = TimelineDatabase();
+                this->SetUp();
+                this->ui.Log.clear();
+                this->AddRecords({100, 200});
+                auto& w = this->Open(1);
+                w.show();
+                const QString e = QLatin1StringView(edit);
+                if (e == u"changed") {
+                    this->Desc()->setPlainText(QStringLiteral("edited"));
+                } else if (e == u"new") {
+                    w.NewClicked();
+                }
+                this->ui.Answers = {yes};
+                c.close(w);
+
+                EXPECT_FALSE(w.isVisible());
+                EXPECT_EQ(w.result(), QDialog::Rejected);
+                if (e == u"none") {
+                    EXPECT_TRUE(this->ui.Log.empty());
+                } else if (e == u"changed") {
+                    EXPECT_EQ(this->ui.Questions(), QStringList({"Store changed data?"}));
+                    EXPECT_EQ(TypeParam::Records(this->db)[1].DescriptionFirst,
+                              yes ? "edited" : "D1");
+                } else {
+                    EXPECT_EQ(this->ui.Questions(), QStringList({"Store new data?"}));
+                    EXPECT_EQ(TypeParam::Records(this->db).size(), yes ? 3u : 2u);
+                }
+                EXPECT_EQ(this->db.DataChanged, yes && e != u"none");
+            }
+        }
+    }
 }
 
 // Date 1 is left first, then Date 2 with Date 1 as it then stands.
