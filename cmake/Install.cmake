@@ -42,7 +42,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tessaline.svg
 set(tessaline_man_page ${CMAKE_BINARY_DIR}/packaging/tessaline.1)
 add_custom_command(
     OUTPUT ${tessaline_man_page}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tessaline>
             -DTEMPLATE=${packaging}/tessaline.1.in -DOUTPUT=${tessaline_man_page}
             -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake

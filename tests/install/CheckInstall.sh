@@ -65,8 +65,16 @@ contents=$(dpkg-deb -c "$deb")
 for f in "${expected[@]}"; do
     grep -qF "./usr/$f" <<<"$contents" || fail "the package lacks /usr/$f"
 done
+# Every library the program links comes from a package the package depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6printsupport6 libc6; do
-    grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
+depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
+for library in $(objdump -p "$prefix/bin/tessaline" | awk '$1 == "NEEDED" {print $2}'); do
+    owners=$(dpkg -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u || true)
+    [ -n "$owners" ] || fail "no package holds $library"
+    found=""
+    for owner in $owners; do
+        if grep -qxF "$owner" <<<"$depends_names"; then found=$owner; fi
+    done
+    [ -n "$found" ] || fail "the package does not depend on the owner of $library ($owners): $depends"
 done
 echo "installed and packaged: ${#expected[@]} files; Depends: $depends"
