@@ -351,7 +351,12 @@ void Main::RememberFile(const QString& path) {
 }
 
 void Main::RebuildRecentFiles() {
-    qDeleteAll(m_recentItems);
+    // The item chosen may be the one running this: it goes once it has finished.
+    for (QAction* old : std::as_const(m_recentItems)) {
+        m_files->removeAction(old);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     m_recentItems.clear();
     const QStringList files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {

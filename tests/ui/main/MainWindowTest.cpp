@@ -682,9 +682,11 @@ TEST_F(MainWindowTest, RecentFilesKeepTheEightNewestAndDropOnesThatAreGone) {
     EXPECT_FALSE(window->RecentFiles().contains(files[7]));
     EXPECT_EQ(RecentCaptions(*window).size(), 7);
 
-    Item("mnurecent2")->trigger();
-    EXPECT_EQ(db.CurrentFileName, files[9]);
-    EXPECT_EQ(window->RecentFiles().first(), files[9]);
+    // The items moved up: the fourth is now the next older file.
+    Item("mnurecent4")->trigger();
+    EXPECT_EQ(db.CurrentFileName, files[6]);
+    EXPECT_EQ(window->RecentFiles().first(), files[6]);
+    EXPECT_EQ(ui.Messages().size(), 1);
 }
 
 void Drag(Main& w, const QList<QUrl>& urls, bool* accepted) {
