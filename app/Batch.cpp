@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {"timeline"_L1, RunTimelineCommand}, {"save-as"_L1, RunSaveAsCommand},
     {"chart"_L1, RunChartCommand},       {"report"_L1, RunReportCommand},
     {"list"_L1, RunListCommand},         {"draw"_L1, RunDrawCommand},
+    {"export"_L1, RunExportCommand},     {"import"_L1, RunImportCommand},
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ QString UsageText() {
         "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
         "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
         "       tessaline --save-as OUT FILE\n"
+        "       tessaline --export people|events OUT.csv FILE\n"
+        "       tessaline --import people|events SOURCE.csv --save-as OUT FILE\n"
+        "       tessaline --import people SOURCE.ged --save-as OUT FILE\n"
         "\n"
         "With no option, or with only FILE, starts the desktop program.\n"
         "\n"
@@ -37,6 +40,9 @@ QString UsageText() {
         "                      unless --landscape), or the whole chart as SVG or PNG;\n"
         "                      --packed fills rows, --from and --to limit the years\n"
         "  --save-as OUT       load FILE and save it again as OUT\n"
+        "  --export KIND       all people or events of FILE as CSV in OUT.csv\n"
+        "  --import KIND       FILE with the people or events of a CSV file (or the people\n"
+        "                      of a GEDCOM file) added, saved as OUT; FILE is unchanged\n"
         "  --help, --version   this text; the version\n"
         "\n"
         "Errors go to standard error as \"tessaline: FILE: line N: what was wrong\" with\n"
@@ -62,6 +68,8 @@ const QList<QCommandLineOption>& CommandOptions() {
         Valued(u"report"_s, u"KIND"_s),
         Valued(u"list"_s, u"NAME"_s),
         Valued(u"draw"_s, u"KIND"_s),
+        Valued(u"export"_s, u"KIND"_s),
+        Valued(u"import"_s, u"KIND"_s),
     };
     return options;
 }
@@ -108,6 +116,8 @@ const QList<CommandValues>& KindValues() {
         {u"chart"_s, kinds, u"--chart takes people or events"_s},
         {u"report"_s, kinds, u"--report takes people or events"_s},
         {u"draw"_s, kinds, u"--draw takes people or events"_s},
+        {u"export"_s, kinds, u"--export takes people or events"_s},
+        {u"import"_s, kinds, u"--import takes people or events"_s},
         {u"list"_s,
          {u"factions"_s, u"occupations"_s, u"groups"_s, u"nations"_s},
          u"--list takes factions, occupations, groups or nations"_s},
@@ -230,10 +240,29 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
             request.Command = option.names().constFirst();
         }
     }
+    // An import saves its result with --save-as.
+    const bool importing = parser.isSet(u"import"_s);
+    if (importing && parser.isSet(u"save-as"_s)) {
+        --commands;
+        request.Command = u"import"_s;
+    } else if (importing && commands == 1) {
+        return Usage(u"--import needs --save-as OUT"_s);
+    }
     if (commands != 1) {
         return Usage(commands == 0 ? u"no command given"_s : u"give one command at a time"_s);
     }
-    const QStringList files = parser.positionalArguments();
+    QStringList files = parser.positionalArguments();
+    // Export and import name their CSV or GEDCOM file before the data file.
+    if (request.Command == u"export"_s || request.Command == u"import"_s) {
+        if (files.size() != 2) {
+            return Usage(request.Command == u"export"_s ? u"--export needs OUT.csv and FILE"_s
+                                                        : u"--import needs SOURCE and FILE"_s);
+        }
+        request.Exchange = files.takeFirst();
+        if (request.Exchange.isEmpty()) {
+            return Usage(u"the CSV or GEDCOM file name is empty"_s);
+        }
+    }
     if (files.size() != 1) {
         return Usage(files.isEmpty() ? u"no data file given"_s : u"give one data file"_s);
     }
@@ -252,8 +281,8 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
     ReadChartOptions(parser, request);
     ReadReportOptions(parser, request);
 
-    if (request.Command == u"save-as"_s) {
-        request.Output = parser.value(request.Command);
+    if (request.Command == u"save-as"_s || request.Command == u"import"_s) {
+        request.Output = parser.value(u"save-as"_s);
         if (request.Output.isEmpty()) {
             return Usage(u"the output file name is empty"_s);
         }
@@ -268,6 +297,10 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
     }
     if (const auto problem = ReadDrawOptions(parser, request)) {
         return Usage(*problem);
+    }
+    if (request.Command == u"import"_s && request.Kind == u"events"_s &&
+        request.Exchange.endsWith(u".ged"_s, Qt::CaseInsensitive)) {
+        return Usage(u"a GEDCOM file holds people: use --import people"_s);
     }
     return {.What = ParsedCommandLine::Outcome::Run, .Request = request, .Text = {}};
 }

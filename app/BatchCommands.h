@@ -13,3 +13,5 @@ int RunChartCommand(const BatchRequest& request);
 int RunReportCommand(const BatchRequest& request);
 int RunListCommand(const BatchRequest& request);
 int RunDrawCommand(const BatchRequest& request);
+int RunExportCommand(const BatchRequest& request);
+int RunImportCommand(const BatchRequest& request);

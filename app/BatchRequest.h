@@ -6,10 +6,12 @@
 
 // What the command line asked for in batch mode.
 struct BatchRequest {
-    QString Command;               // check, stats, timeline, save-as, chart, report, list, draw
+    QString Command;               // check, stats, timeline, save-as, chart, report, list, draw,
+                                   // export, import
     QString Kind;                  // people/events, or the list name
     QString File;                  // the data file
     QString Output;                // --save-as OUT
+    QString Exchange;              // --export's OUT.csv, --import's SOURCE
     QString Pdf;                   // --pdf OUT
     QString Svg;                   // --svg OUT
     QString Png;                   // --png OUT

@@ -1,0 +1,33 @@
+#include "BatchCommands.h"
+#include "core/DataFile.h"
+#include "core/TimelineDatabase.h"
+#include "exchange/Exchange.h"
+
+namespace {
+
+RecordKind KindOf(const BatchRequest& request) {
+    return request.Kind == QLatin1StringView("people") ? RecordKind::People : RecordKind::Events;
+}
+
+}  // namespace
+
+int RunExportCommand(const BatchRequest& request) {
+    TimelineDatabase db;
+    if (!LoadForBatch(db, request.File)) {
+        return 1;
+    }
+    BatchUserInterface ui;
+    return ExportCsvFile(db, KindOf(request), request.Exchange, ui) ? 0 : 1;
+}
+
+int RunImportCommand(const BatchRequest& request) {
+    TimelineDatabase db;
+    if (!LoadForBatch(db, request.File)) {
+        return 1;
+    }
+    BatchUserInterface ui;
+    if (!ImportFile(db, KindOf(request), request.Exchange, ui)) {
+        return 1;
+    }
+    return SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false}) ? 0 : 1;
+}

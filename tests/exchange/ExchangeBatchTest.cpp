@@ -1,0 +1,147 @@
+// --export and --import as a script runs them: exit status, messages, files.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/DataFile.h"
+#include "core/QuietUserInterface.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Tessaline(const QStringList& arguments) {
+    QProcess process;
+    process.setProgram(
+        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")));
+    process.setArguments(arguments);
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Three named entries in each list, the rest blank.
+QByteArray SmallDataFile() {
+    QByteArray out =
+        "1 -- Number of people in file\r\n"
+        "1 -- Number of events in file\r\n"
+        "==== PEOPLE\r\n"
+        "-0\r\nGranite\r\n 1809  0 \r\n 1865  0 \r\nPresident\r\n \r\n 1 \r\n 1 \r\n"
+        "=== EVENTS\r\n"
+        "-0\r\nWeir\r\n 1803  0 \r\n 1805  0 \r\nBuilt\r\n \r\n 1 \r\n 1 \r\n 0 \r\n";
+    for (const char* heading : {"=== FACTIONS", "=== OCCUPATIONS", "=== GROUPS", "=== NATIONS"}) {
+        out += QByteArray(heading) + "\r\n";
+        for (int k = 1; k <= 20; ++k) {
+            out += "-" + QByteArray::number(k) + "\r\n" +
+                   (k <= 3 ? "Entry " + QByteArray::number(k) : QByteArray()) + "\r\n 0 \r\n";
+        }
+    }
+    return out;
+}
+
+class ExchangeBatch : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QString Write(const char* name, const QByteArray& bytes) const {
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    QString Small() const { return Write("small.vd1", SmallDataFile()); }
+    QTemporaryDir m_dir;
+};
+
+TimelineDatabase Load(const QString& path) {
+    TimelineDatabase db;
+    QuietUserInterface ui;
+    EXPECT_TRUE(LoadDataFile(db, path, ui)) << ui.Messages.join(u'\n').toStdString();
+    return db;
+}
+
+TEST_F(ExchangeBatch, ExportThenImportDoublesTheRecords) {
+    const QString small = Small();
+    for (const char* kind : {"people", "events"}) {
+        SCOPED_TRACE(kind);
+        const QString csv = Path("out.csv");
+        const Outcome exported =
+            Tessaline({QStringLiteral("--export"), QString::fromUtf8(kind), csv, small});
+        ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+        EXPECT_TRUE(
+            ReadBytes(csv).startsWith("name,year1,qualifier1,year2,qualifier2,description,"));
+
+        const QString out = Path("out.vd1");
+        const Outcome imported = Tessaline({QStringLiteral("--import"), QString::fromUtf8(kind),
+                                            csv, QStringLiteral("--save-as"), out, small});
+        ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+        EXPECT_TRUE(imported.err.contains(QStringLiteral("Imported ")))
+            << imported.err.toStdString();
+
+        const TimelineDatabase before = Load(small);
+        const TimelineDatabase after = Load(out);
+        if (QByteArray(kind) == "people") {
+            EXPECT_EQ(after.PeopleCount(), 2 * before.PeopleCount());
+            EXPECT_EQ(after.EventCount(), before.EventCount());
+        } else {
+            EXPECT_EQ(after.EventCount(), 2 * before.EventCount());
+        }
+        EXPECT_EQ(ReadBytes(small), SmallDataFile());  // the data file itself is left alone
+    }
+}
+
+TEST_F(ExchangeBatch, GedcomPeopleComeIn) {
+    const QString small = Small();
+    const QString out = Path("tree.vd1");
+    const Outcome run = Tessaline({QStringLiteral("--import"), QStringLiteral("people"),
+                                   SourcePath(QStringLiteral("tests/exchange/data/family.ged")),
+                                   QStringLiteral("--save-as"), out, small});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Imported 5 people"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Skipped 2"))) << run.err.toStdString();
+    EXPECT_EQ(Load(out).PeopleCount(), Load(small).PeopleCount() + 5);
+}
+
+TEST_F(ExchangeBatch, ImportErrorsExitWithOneAndWriteNothing) {
+    const QString small = Small();
+    const QString csv = Write("bad.csv", "name,year1\r\nA,1\r\nB,later\r\n");
+    const QString out = Path("never.vd1");
+    const Outcome run = Tessaline({QStringLiteral("--import"), QStringLiteral("people"), csv,
+                                   QStringLiteral("--save-as"), out, small});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + csv +
+                           QStringLiteral(": line 3: column 2: year1 \"later\" is not a whole "
+                                          "number\n"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(ExchangeBatch, UsageErrorsExitWithTwo) {
+    const QString small = Small();
+    const QString csv = Write("ok.csv", "name,year1\r\nA,1\r\n");
+    const QString out = Path("out.vd1");
+    const QStringList cases[] = {
+        {QStringLiteral("--export"), QStringLiteral("planets"), Path("x.csv"), small},
+        {QStringLiteral("--export"), QStringLiteral("people"), small},
+        {QStringLiteral("--import"), QStringLiteral("people"), csv, small},
+        {QStringLiteral("--import"), QStringLiteral("people"), csv, QStringLiteral("--save-as"),
+         out},
+        {QStringLiteral("--import"), QStringLiteral("events"), Path("tree.GED"),
+         QStringLiteral("--save-as"), out, small},
+        {QStringLiteral("--import"), QStringLiteral("people"), csv, QStringLiteral("--check"),
+         small},
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome run = Tessaline(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: ")))
+            << arguments.join(u' ').toStdString();
+    }
+}
+
+}  // namespace
