@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/LinePrinter.h"
+#include "core/NumberBox.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 
@@ -118,14 +119,7 @@ bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int range
 }
 
 QString YearsPerLineText(const QString& text) {
-    double value = TextToNumber(text);
-    if (value > MaxYearsPerLine) {
-        value = MaxYearsPerLine;
-    }
-    if (value < MinYearsPerLine) {
-        value = MinYearsPerLine;
-    }
-    return NumberText(value);
+    return LeftBoxText(text, MinYearsPerLine, MaxYearsPerLine);
 }
 
 int YearsPerLine(const QString& text) {

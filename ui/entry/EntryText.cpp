@@ -1,5 +1,6 @@
 #include "EntryText.h"
 
+#include "core/NumberBox.h"
 #include "core/TextColumns.h"
 
 #include <algorithm>
@@ -23,17 +24,17 @@ int StoredYear(QStringView text) {
 }
 
 QString Date1RuleText(QStringView date1) {
-    return NumberText(Clamp(DateTextValue(date1), LowestYear, HighestYear));
+    return LeftBoxText(DateTextValue(date1), LowestYear, HighestYear);
 }
 
 QString PersonDate2RuleText(QStringView date2, QStringView date1) {
     // Not below Date 1, then within the years the editors allow.
     const double value = std::max(DateTextValue(date2), DateTextValue(date1));
-    return NumberText(Clamp(value, LowestYear, HighestYear));
+    return LeftBoxText(value, LowestYear, HighestYear);
 }
 
 QString EventDate2RuleText(QStringView date2, QStringView date1) {
-    return NumberText(Clamp(DateTextValue(date2), DateTextValue(date1), HighestYear));
+    return LeftBoxText(DateTextValue(date2), DateTextValue(date1), HighestYear);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/LinePrinter.h"
+#include "core/NumberBox.h"
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
@@ -144,14 +145,12 @@ rpt1::rpt1(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
 }
 
 void rpt1::LeaveStartDate() {
-    const double start = Clamp(m_date1->text(), m_db.RangeStart, m_db.RangeEnd);
-    m_date1->setText(NumberText(start));
+    m_date1->setText(LeftBoxText(m_date1->text(), m_db.RangeStart, m_db.RangeEnd));
 }
 
 void rpt1::LeaveEndDate() {
     const double start = TextToNumber(m_date1->text());
-    const double end = Clamp(m_date2->text(), start, m_db.RangeEnd);
-    m_date2->setText(NumberText(end));
+    m_date2->setText(LeftBoxText(m_date2->text(), start, m_db.RangeEnd));
 }
 
 void rpt1::BuildReport() {
@@ -188,9 +187,7 @@ void rpt1::PrintReport() {
 
 bool rpt1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Only a move to another control leaves the box; switching windows does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (LeavesBox(static_cast<QFocusEvent*>(event)->reason())) {
             if (watched == m_date1) {
                 LeaveStartDate();
             } else if (watched == m_date2) {

@@ -1,6 +1,7 @@
 #include "PrintTline.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/LinePrinter.h"
+#include "core/NumberBox.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
@@ -111,7 +113,8 @@ void PrintTline::done(int result) {
 }
 
 bool PrintTline::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1 && event->type() == QEvent::FocusOut && isVisible()) {
+    if (watched == m_text1 && event->type() == QEvent::FocusOut && isVisible() &&
+        LeavesBox(static_cast<QFocusEvent*>(event)->reason())) {
         LeaveText1();
     }
     return QDialog::eventFilter(watched, event);

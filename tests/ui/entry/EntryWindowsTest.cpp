@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -592,6 +593,20 @@ TYPED_TEST(EntryWindowTest, LeavingADateBoxAppliesTheRule) {
     QTest::keyClicks(this->Date2(), QStringLiteral("-25000"));
     this->Desc()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(this->Date2()->text(), "-20000");
+}
+
+TYPED_TEST(EntryWindowTest, SwitchingWindowsIsNotLeavingADateBox) {
+    this->AddRecords({100});
+    this->Open(0);
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        this->Date1()->setText(QStringLiteral("-30000"));
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(this->Date1(), &out);
+        EXPECT_EQ(this->Date1()->text(), "-30000") << reason;
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(this->Date1(), &out);
+    EXPECT_EQ(this->Date1()->text(), "-20000");
 }
 
 TYPED_TEST(EntryWindowTest, DescriptionSplitAndJoin) {

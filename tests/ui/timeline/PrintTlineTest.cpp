@@ -82,6 +82,20 @@ TEST_F(PrintTlineTest, LeavingText1KeepsItsNumberWithinTenToThreeHundred) {
     }
 }
 
+// Like every number box: switching to another window or opening the context
+// menu is not leaving the box, and the text stays as typed until the user
+// comes back and leaves it.
+TEST_F(PrintTlineTest, SwitchingWindowsOrOpeningAMenuIsNotLeavingText1) {
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        text1->setText(QStringLiteral("5"));
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(text1, &out);
+        EXPECT_EQ(text1->text(), QStringLiteral("5")) << reason;
+    }
+    LeaveText1();
+    EXPECT_EQ(text1->text(), QStringLiteral("10"));
+}
+
 TEST_F(PrintTlineTest, ClosingStoresTheOptions) {
     struct Case {
         const char* typed;
