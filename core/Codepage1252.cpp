@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -11,13 +12,29 @@ namespace {
 constexpr const char* kCodePage = "windows-1252";
 
 // Bytes 0x80 .. 0x9F are the only ones where the code page differs from
-// Latin-1. Most texts hold none of them and are widened directly.
+// Latin-1. Most texts hold none of them and are widened directly. Looked for
+// eight bytes at a time: a byte is one of them when its top three bits are 100.
 bool IsLatin1Alike(QByteArrayView bytes) {
-    unsigned char differs = 0;
-    for (const char c : bytes) {
-        differs |= static_cast<unsigned char>((static_cast<unsigned char>(c) & 0xE0) == 0x80);
+    constexpr std::uint64_t kTop3 = 0xE0E0E0E0E0E0E0E0ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t x = (word & kTop3) ^ kHigh;  // a zero byte where one is
+        if (((x - kOnes) & ~x & kHigh) != 0) {
+            return false;
+        }
     }
-    return differs == 0;
+    for (; i < n; ++i) {
+        if ((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether one character (a surrogate pair taken whole) at i can be held, its

@@ -1,6 +1,7 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -41,6 +42,15 @@ public:
     }
     qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
 
+    // The bytes from the start of the next line to the end of the file, and
+    // taking the next line as read when its end (just past its line break) is known.
+    const char* Rest() const { return m_bytes.data() + m_pos; }
+    const char* End() const { return m_bytes.data() + m_bytes.size(); }
+    void Consume(const char* next) {
+        m_pos = next - m_bytes.data();
+        ++m_line;
+    }
+
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
@@ -53,22 +63,21 @@ bool IsBlank(char c) {
 
 // A whole number at p: an optional sign, then digits. Sets digits to where they
 // start; leaves p after them. Returns nullopt when there are no digits, and
-// the largest long long (or its negative) when the number does not fit one.
-std::optional<long long> ReadNumber(const char*& p, const char* end, const char*& digits,
-                                    bool& negative) {
+// the largest long long (or its negative) when the digits do not fit 32 bits.
+inline std::optional<long long> ReadNumber(const char*& p, const char* end, const char*& digits,
+                                           bool& negative) {
     negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+')) {
         ++p;
     }
     digits = p;
-    unsigned long long magnitude = 0;
+    unsigned magnitude = 0;  // wide enough for every number a file may hold
     const auto [next, error] = std::from_chars(p, end, magnitude);
     if (next == p) {
         return std::nullopt;
     }
     p = next;
-    if (error == std::errc::result_out_of_range ||
-        magnitude > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+    if (error == std::errc::result_out_of_range) {
         return negative ? -std::numeric_limits<long long>::max()
                         : std::numeric_limits<long long>::max();
     }
@@ -110,6 +119,7 @@ private:
     bool Skip(const char* what);
     bool Text(QString& out, const char* what);
     bool Numbers(int* values, int count, const char* what);
+    bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
     QString What(const char* what) const;
@@ -119,6 +129,7 @@ private:
 
     LineReader m_lines;
     Cp1252Decoder m_decode;
+    std::array<QString, 256> m_singles;
     DataFileError m_error;
     Part m_part = Part::Counts;
     qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
@@ -172,13 +183,68 @@ bool Parser::Text(QString& out, const char* what) {
     if (!Line(line, what)) {
         return false;
     }
+    if (line.size() == 1) {
+        // Most descriptions take one line and leave the rest line a single
+        // blank: such texts share one string rather than each having its own.
+        QString& shared = m_singles[static_cast<unsigned char>(line[0])];
+        if (shared.isNull()) {
+            shared = m_decode(line);
+        }
+        out = shared;
+        return true;
+    }
     out = m_decode(line);
+    return true;
+}
+
+// A number line read straight from the bytes, its end found on the way: the
+// common case of every file. Anything unusual is left to the reading below,
+// which says what is wrong.
+bool Parser::WellFormedNumbers(int* values, int count) {
+    const char* p = m_lines.Rest();
+    const char* const end = m_lines.End();
+    auto blank = [&p, end] {
+        while (p < end && IsBlank(*p)) {
+            ++p;
+        }
+    };
+    for (int k = 0; k < count; ++k) {
+        blank();
+        if (k > 0 && p < end && *p == ',') {
+            ++p;
+            blank();
+        }
+        const char* digits = nullptr;
+        bool negative = false;
+        const auto value = ReadNumber(p, end, digits, negative);
+        if (!value || *value < MinFileNumber || *value > MaxFileNumber ||
+            (p < end && !IsBlank(*p) && *p != ',' && *p != '\r' && *p != '\n')) {
+            return false;
+        }
+        values[k] = static_cast<int>(*value);
+    }
+    while (p < end && (IsBlank(*p) || *p == ',')) {
+        ++p;
+    }
+    if (p < end && *p == '\r' && (p + 1 == end || p[1] == '\n')) {
+        ++p;
+    }
+    if (p < end) {
+        if (*p != '\n') {
+            return false;
+        }
+        ++p;
+    }
+    m_lines.Consume(p);
     return true;
 }
 
 // A number line: count numbers in the print form, each ending at a blank or a
 // comma, separated by any run of blanks or one comma. Each must fit 16 bits.
 bool Parser::Numbers(int* values, int count, const char* what) {
+    if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
+        return true;
+    }
     QByteArrayView line;
     if (!Line(line, what)) {
         return false;
