@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -634,6 +635,33 @@ TYPED_TEST(EntryWindowTest, DescriptionSplitAndJoin) {
         EXPECT_EQ(r.DescriptionRest, c.rest);
         TypeParam::Show(w, 0);
         EXPECT_EQ(this->Desc()->toPlainText(), c.shownAgain);
+    }
+}
+
+// Two lines fit the description box; a longer description gets a scroll bar
+// rather than a line cut in half.
+TYPED_TEST(EntryWindowTest, TheDescriptionBoxScrollsWhenItsTextNeedsIt) {
+    this->AddRecords({100});
+    auto& w = this->Open(0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    struct Case {
+        QString text;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {QStringLiteral("One line"), false},
+        {QStringLiteral("First line\nSecond line"), false},
+        {QStringLiteral("A description long enough to wrap onto a third line of the box, "
+                        "and then some more words after that"),
+         true},
+        {QStringLiteral("1\n2\n3"), true},
+    };
+    for (const Case& c : cases) {
+        this->Desc()->setPlainText(c.text);
+        QApplication::processEvents();
+        EXPECT_EQ(this->Desc()->verticalScrollBar()->isVisible(), c.scrolls)
+            << c.text.toStdString();
     }
 }
 
