@@ -1,6 +1,8 @@
 // Any input must end in a loaded data set or a clear error. A data set that
 // loads must go through everything loading and the timelines do, and what it
 // saves must load again and save to the very same bytes.
+#include <QBuffer>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,11 +14,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TimelineDatabase db;
-    if (const auto error = ParseDataFile(bytes, db)) {
+    int ignoredFrom = -1;
+    if (const auto error = ParseDataFile(bytes, db, &ignoredFrom)) {
         if (error->Line < 1 || error->Message.isEmpty()) {
             std::abort();
         }
         return 0;
+    }
+    // Ignored text starts after the last list entry: the counts and headings,
+    // 8 lines per person, 9 per event and 4 lists of 61 lines.
+    const auto lastLine = 4 + 8 * db.People.size() + 9 * db.Events.size() + 4 * 61;
+    if (ignoredFrom < 0 || (ignoredFrom > 0 && static_cast<size_t>(ignoredFrom) <= lastLine)) {
+        std::abort();
     }
     SelectPeople(db);
     SelectEvents(db);
@@ -31,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every field of a loaded file can be written: its characters came from the code page.
     const EncodedDataFile saved = EncodeDataFile(db);
     if (!saved.Error.isEmpty()) {
+        std::abort();
+    }
+    // The writer on a device gives the same bytes.
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    QString error;
+    if (!WriteDataFile(db, device, error) || device.data() != saved.Bytes) {
         std::abort();
     }
     TimelineDatabase again;
