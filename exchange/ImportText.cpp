@@ -57,7 +57,7 @@ bool IsValidUtf8(QByteArrayView bytes) {
     // sequence at the end of a piece is an error of the file itself.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     constexpr qsizetype kPiece = 1 << 16;
-    std::vector<QChar> buffer(static_cast<size_t>(kPiece) + 4);
+    std::vector<QChar> buffer(static_cast<size_t>(std::min(kPiece, bytes.size())) + 4);
     qsizetype at = 0;
     while (at < bytes.size() && !decoder.hasError()) {
         qsizetype end = std::min(at + kPiece, bytes.size());

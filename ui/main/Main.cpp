@@ -32,6 +32,7 @@
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryWindows.h"
+#include "ui/exchange/ExchangeDialog.h"
 #include "ui/lists/ListEditor.h"
 #include "ui/reports/ReportWindows.h"
 #include "ui/timeline/TimelineViews.h"
@@ -181,6 +182,14 @@ void Main::BuildMenus() {
             &QAction::triggered, this, [this] { SaveAs(); });
     connect(AddItem(files, "mnulists", QStringLiteral("&Lists\u2026")), &QAction::triggered, this,
             [this] { EditLists(); });
+    connect(AddItem(files, "mnuimport", QStringLiteral("&Import\u2026")), &QAction::triggered, this,
+            [this] {
+                if (ShowImportDialog(m_db, m_ui, this)) {
+                    m_views->RebuildOpen();
+                }
+            });
+    connect(AddItem(files, "mnuexport", QStringLiteral("Ex&port\u2026")), &QAction::triggered, this,
+            [this] { ShowExportDialog(m_db, m_ui, this); });
     files->addSeparator();
     m_recentEnd = files->addSeparator();
     connect(AddItem(files, "mnuabout", QStringLiteral("A&bout")), &QAction::triggered, this,
@@ -227,15 +236,15 @@ void Main::BuildMenus() {
             [this] { OpenHelp(); });
 
     // Until a data file is open there is nothing to save, edit, show or report.
-    for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
-                             "mnudisplay", "mnucharts", "mnureports"}) {
+    for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnuimport", "mnuexport",
+                             "mnupeople", "mnuevents", "mnudisplay", "mnucharts", "mnureports"}) {
         Item(name)->setEnabled(false);
     }
 }
 
 void Main::EnableDataCommands() {
     for (const char* name : {"mnupeople", "mnuevents", "mnureports", "mnusave", "mnusaveas",
-                             "mnulists", "mnudisplay", "mnucharts"}) {
+                             "mnulists", "mnuimport", "mnuexport", "mnudisplay", "mnucharts"}) {
         Item(name)->setEnabled(true);
     }
 }

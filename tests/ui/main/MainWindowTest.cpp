@@ -116,8 +116,9 @@ protected:
     }
     bool DataCommandsEnabled() const {
         bool all = true;
-        for (const char* name : {"mnusave", "mnusaveas", "mnulists", "mnupeople", "mnuevents",
-                                 "mnudisplay", "mnucharts", "mnureports"}) {
+        for (const char* name :
+             {"mnusave", "mnusaveas", "mnulists", "mnuimport", "mnuexport", "mnupeople",
+              "mnuevents", "mnudisplay", "mnucharts", "mnureports"}) {
             all = all && Item(name)->isEnabled();
         }
         return all;
@@ -160,8 +161,8 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(Names(Item("mnucharts")->menu()->actions()),
               QStringList({"mnuPeopleChart", "mnuEventsChart"}));
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
-              QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnulists", "mnuabout",
-                           "mnuExit"}));
+              QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnulists", "mnuimport",
+                           "mnuexport", "mnuabout", "mnuExit"}));
     EXPECT_EQ(Names(Item("mnureports")->menu()->actions()),
               QStringList({"mnuRptPeople", "mnuRptGroupings", "mnuSetup"}));
     EXPECT_EQ(Names(Item("mnuRptGroupings")->menu()->actions()),
@@ -179,6 +180,8 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         {"mnusave", "Save", false, "Ctrl+S"},
         {"mnusaveas", "Save As\u2026", false, "Ctrl+Shift+S"},
         {"mnulists", "Lists\u2026", false, ""},
+        {"mnuimport", "Import\u2026", false, ""},
+        {"mnuexport", "Export\u2026", false, ""},
         {"mnuabout", "About", true, ""},
         {"mnuExit", "Exit", true, "Ctrl+X"},
         {"mnupeople", "People", false, ""},
