@@ -1,7 +1,6 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -129,7 +128,6 @@ private:
 
     LineReader m_lines;
     Cp1252Decoder m_decode;
-    std::array<QString, 256> m_singles;
     DataFileError m_error;
     Part m_part = Part::Counts;
     qsizetype m_index = 0;  // the record (from 0) or the list entry (from 1)
@@ -183,14 +181,10 @@ bool Parser::Text(QString& out, const char* what) {
     if (!Line(line, what)) {
         return false;
     }
-    if (line.size() == 1) {
+    if (line.size() == 1 && line[0] == ' ') {
         // Most descriptions take one line and leave the rest line a single
-        // blank: such texts share one string rather than each having its own.
-        QString& shared = m_singles[static_cast<unsigned char>(line[0])];
-        if (shared.isNull()) {
-            shared = m_decode(line);
-        }
-        out = shared;
+        // blank: those share one constant string instead of each having its own.
+        out = QStringLiteral(" ");
         return true;
     }
     out = m_decode(line);
