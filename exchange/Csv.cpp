@@ -259,10 +259,7 @@ private:
     bool Storable(int column, const QString& text) {
         if (const auto bad = FirstUnstorable(text)) {
             Fail(LineOf(column), Position(column),
-                 QStringLiteral("the character %1 (U+%2) cannot be stored in the data file")
-                     .arg(QString(*bad), QStringLiteral("%1")
-                                             .arg(bad->unicode(), 4, 16, QLatin1Char('0'))
-                                             .toUpper()));
+                 *bad + QStringLiteral(" cannot be stored in the data file"));
             return false;
         }
         return true;

@@ -24,5 +24,5 @@ bool IsGedcomFile(const QString& path, QByteArrayView bytes);
 // was wrong". Returns success.
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui);
 
-// The words for a kind: "people" or "events".
-QString KindWord(RecordKind kind);
+// A number of records in words: "1 person", "12 people", "1 event", "3 events".
+QString CountOf(qsizetype count, RecordKind kind);

@@ -418,12 +418,9 @@ bool GedcomReader::Finish() {
 
     for (const QString& text : {person.Name, person.DescriptionFirst, person.DescriptionRest}) {
         if (const auto bad = FirstUnstorable(text)) {
-            return Fail(p.Line, QStringLiteral("%1: the character %2 (U+%3) cannot be stored in "
-                                               "the data file")
-                                    .arg(Quoted(name), QString(*bad),
-                                         QStringLiteral("%1")
-                                             .arg(bad->unicode(), 4, 16, QLatin1Char('0'))
-                                             .toUpper()));
+            return Fail(
+                p.Line,
+                QStringLiteral("%1: %2 cannot be stored in the data file").arg(Quoted(name), *bad));
         }
     }
     QString occupation = FoldLineBreaks(p.Occupation).simplified();
@@ -433,9 +430,8 @@ bool GedcomReader::Finish() {
     }
     if (const auto bad = FirstUnstorable(occupation)) {
         return Fail(occupationLine,
-                    QStringLiteral("occupation %1: the character %2 cannot be stored in the "
-                                   "data file")
-                        .arg(Quoted(occupation), QString(*bad)));
+                    QStringLiteral("occupation %1: %2 cannot be stored in the data file")
+                        .arg(Quoted(occupation), *bad));
     }
     person.Occupation = FindOrAddCategory(m_batch.Occupations, occupation);
     if (person.Occupation == 0) {

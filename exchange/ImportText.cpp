@@ -31,7 +31,7 @@ SplitText SplitDescriptionText(const QString& text) {
     return {text, QStringLiteral(" ")};
 }
 
-std::optional<QChar> FirstUnstorable(QStringView text) {
+std::optional<QString> FirstUnstorable(QStringView text) {
     bool ascii = true;
     for (QChar c : text) {
         if (c.unicode() >= 0x80) {
@@ -48,7 +48,14 @@ std::optional<QChar> FirstUnstorable(QStringView text) {
     if (bad < 0) {
         return std::nullopt;
     }
-    return text[bad];
+    // A character beyond the first 65,536 takes two UTF-16 units.
+    const bool pair =
+        text[bad].isHighSurrogate() && bad + 1 < text.size() && text[bad + 1].isLowSurrogate();
+    const char32_t code =
+        pair ? QChar::surrogateToUcs4(text[bad], text[bad + 1]) : text[bad].unicode();
+    return QStringLiteral("the character %1 (U+%2)")
+        .arg(text.sliced(bad, pair ? 2 : 1).toString(),
+             QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
 }
 
 bool IsValidUtf8(QByteArrayView bytes) {

@@ -20,8 +20,9 @@ SplitText SplitDescriptionText(const QString& text);
 // The text on one line: line breaks folded into one blank each.
 QString FoldedLine(const QString& text);
 
-// The first character of text the data file's code page cannot hold, if any.
-std::optional<QChar> FirstUnstorable(QStringView text);
+// The first character of text the data file's code page cannot hold, if any,
+// as "the character X (U+XXXX)".
+std::optional<QString> FirstUnstorable(QStringView text);
 
 // True when the bytes are valid UTF-8 (a byte-order mark included).
 bool IsValidUtf8(QByteArrayView bytes);

@@ -217,6 +217,8 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
          "FILE: line 2: column 1: the character \xC5\x81 (U+0141) cannot be stored"},
         {RecordKind::Events, "name,year1,description\r\nA,1,\"x\r\n\xE2\x86\x92\"\r\n",
          "FILE: line 2: column 3: the character \xE2\x86\x92 (U+2192)"},
+        {RecordKind::Events, "name,year1,nation1\r\nA,1,\xF0\x9F\x8C\x8D\r\n",
+         "FILE: line 2: column 3: the character \xF0\x9F\x8C\x8D (U+1F30D) cannot be stored"},
         // Eighteen new names fill the blank entries; the nineteenth finds none.
         {RecordKind::People,
          "name,year1,occupation\r\n"

@@ -56,7 +56,7 @@ TEST(ExchangeDialog, ImportsWhatTheDialogNames) {
     EXPECT_EQ(db.SelectedEventCount, 2);  // the span widened to take it in
     EXPECT_TRUE(db.DataChanged);
     EXPECT_TRUE(db.EventsChanged);
-    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Imported 1 events from ") +
+    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Imported 1 event from ") +
                                          QDir::toNativeSeparators(csv)});
 }
 
@@ -107,7 +107,7 @@ TEST(ExchangeDialog, ExportsTheChosenKind) {
                          "nation1,nation1_no,nation2,nation2_no\r\n"
                          "Alesia,-52,known,-52,known,,Wars,1,Gaul,1,,0\r\n"));
     EXPECT_EQ(ui.Messages(),
-              QStringList{QStringLiteral("Exported 1 events to ") + QDir::toNativeSeparators(csv)});
+              QStringList{QStringLiteral("Exported 1 event to ") + QDir::toNativeSeparators(csv)});
 }
 
 }  // namespace
