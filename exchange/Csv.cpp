@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -63,6 +64,9 @@ public:
 
     void Text(QStringView text) {
         Separate();
+        if (AppendPlain(text)) {
+            return;
+        }
         bool quote = !text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()));
         for (QChar c : text) {
             if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
@@ -100,6 +104,25 @@ public:
 
 private:
     static bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+    // The usual field, ASCII that needs no quotes, copied in one pass. False,
+    // with nothing written, for any other.
+    bool AppendPlain(QStringView text) {
+        if (!text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()))) {
+            return false;
+        }
+        const qsizetype at = m_out.size();
+        m_out.resize(at + text.size());
+        char* out = m_out.data() + at;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
+                m_out.truncate(at);
+                return false;
+            }
+            *out++ = static_cast<char>(u);
+        }
+        return true;
+    }
     void Separate() {
         if (!m_first) {
             m_out += ',';
@@ -107,10 +130,22 @@ private:
         m_first = false;
     }
     void Encode(QStringView text) {
+        // Most names and descriptions are plain ASCII: copied as they are.
+        qsizetype ascii = 0;
+        while (ascii < text.size() && text[ascii].unicode() < 0x80) {
+            ++ascii;
+        }
         const qsizetype at = m_out.size();
-        m_out.resize(at + m_encoder.requiredSpace(text.size()));
-        char* end = m_encoder.appendToBuffer(m_out.data() + at, text);
-        m_out.truncate(end - m_out.constData());
+        const qsizetype rest = text.size() - ascii;
+        m_out.resize(at + ascii + (rest > 0 ? m_encoder.requiredSpace(rest) : 0));
+        char* out = m_out.data() + at;
+        for (qsizetype i = 0; i < ascii; ++i) {
+            *out++ = static_cast<char>(text[i].unicode());
+        }
+        if (rest > 0) {
+            out = m_encoder.appendToBuffer(out, text.sliced(ascii));
+        }
+        m_out.truncate(out - m_out.constData());
     }
 
     QByteArray m_out;
@@ -241,6 +276,19 @@ private:
         return m_utf8 ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
     }
     QString Text(int column) const { return Decode(Bytes(column)); }
+    // The description split at its first line break, each part decoded on its own.
+    SplitText Description() const {
+        const QByteArrayView bytes = Bytes(ColDescription);
+        const qsizetype lf = bytes.indexOf('\n');
+        const qsizetype cr = bytes.indexOf('\r');
+        if (lf < 0 && cr < 0) {
+            return {Decode(bytes), QStringLiteral(" ")};
+        }
+        const qsizetype at = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
+        const qsizetype next =
+            bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? at + 2 : at + 1;
+        return {Decode(bytes.first(at)), FoldedLine(Decode(bytes.sliced(next)))};
+    }
     int LineOf(int column) const {
         const int at = m_index[static_cast<size_t>(column)];
         if (at < 0 || at >= static_cast<int>(m_row.size())) {
@@ -517,7 +565,7 @@ bool CsvReader::ReadRecord() {
     if (!qualifier1 || !qualifier2) {
         return false;
     }
-    const SplitText description = SplitDescriptionText(Text(ColDescription));
+    const SplitText description = Description();
     if (!Storable(ColDescription, description.First) ||
         !Storable(ColDescription, description.Rest)) {
         return false;
