@@ -153,10 +153,16 @@ bool PaintWallChart(QPagedPaintDevice& device, const ChartModel& model,
         view.TopY = ChartScale::YOfRow(page.FirstRow);
         view.Colours = options.Colours;
         PaintChart(painter, chart, model, plan.Layout, view);
-        PaintLegend(painter,
-                    QRectF(0, plan.Page.height() - plan.LegendHeight + 6, plan.Page.width(),
-                           plan.LegendHeight - 6),
-                    model, options.Colours);
+        // The legend on the top page of each column: enough to read any strip,
+        // and a fraction of the file and the time of one on every page.
+        const bool columnTop =
+            i == 0 || plan.Pages[static_cast<size_t>(i) - 1].Column != page.Column;
+        if (columnTop) {
+            PaintLegend(painter,
+                        QRectF(0, plan.Page.height() - plan.LegendHeight + 6, plan.Page.width(),
+                               plan.LegendHeight - 6),
+                        model, options.Colours);
+        }
         painter.restore();
         if (progress && !progress(i + 1, total)) {
             painter.end();

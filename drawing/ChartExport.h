@@ -15,7 +15,8 @@ class QPagedPaintDevice;
 class QPainter;
 
 // A wall chart on paper: the chart cut into pages, columns of years across and
-// bands of rows down, each page with its own axis, its years and the legend.
+// bands of rows down, each page with its own axis and its years, the top page
+// of each column with the legend.
 struct WallChartOptions {
     QPageSize::PageSizeId Paper = QPageSize::A4;
     bool Landscape = false;

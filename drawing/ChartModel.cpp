@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
-#include <set>
+#include <limits>
 
 namespace {
 
@@ -63,6 +62,13 @@ ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::opti
         model.Names1 = db.Groups.Names;
         model.Names2 = db.Nations.Names;
     }
+    for (const ChartBar& bar : model.Bars) {
+        for (ColourBy by : {ColourBy::First, ColourBy::Second}) {
+            const int index = model.Category(bar, by);
+            model.Used[by == ColourBy::First ? 0 : 1][static_cast<size_t>(
+                index > 0 && CategoryList::InRange(index) ? index : 0)] = true;
+        }
+    }
     model.SortedFirst.reserve(model.Bars.size());
     model.SortedLast.reserve(model.Bars.size());
     for (const ChartBar& bar : model.Bars) {
@@ -75,6 +81,14 @@ ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::opti
         model.FirstYear = model.SortedFirst.front();
         model.EndYear = model.SortedLast.back() + 1;
     }
+    model.StartOrder.resize(model.Bars.size());
+    for (size_t i = 0; i < model.Bars.size(); ++i) {
+        model.StartOrder[i] = static_cast<int>(i);
+    }
+    std::stable_sort(model.StartOrder.begin(), model.StartOrder.end(), [&](int a, int b) {
+        return model.Bars[static_cast<size_t>(a)].First() <
+               model.Bars[static_cast<size_t>(b)].First();
+    });
     model.LabelFont = ChartLabelFont();
     model.LabelWidths.assign(model.Bars.size(), -1.0f);
     return model;
@@ -83,10 +97,11 @@ ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::opti
 double ChartModel::LabelWidth(int bar) const {
     float& width = LabelWidths[static_cast<size_t>(bar)];
     if (width < 0) {
-        // One metrics object per call is cheap next to shaping the text, and it
-        // keeps the model free of device state.
+        if (!LabelMetrics) {
+            LabelMetrics.emplace(LabelFont);
+        }
         width = static_cast<float>(
-            QFontMetricsF(LabelFont).horizontalAdvance(Bars[static_cast<size_t>(bar)].Name));
+            LabelMetrics->horizontalAdvance(Bars[static_cast<size_t>(bar)].Name));
     }
     return width;
 }
@@ -199,39 +214,31 @@ ChartLayout ChartLayout::Packed(const ChartModel& model, double pixelsPerYear) {
     ChartLayout layout;
     layout.m_packed = true;
     const size_t n = model.Bars.size();
-    std::vector<int> order(n);
-    for (size_t i = 0; i < n; ++i) {
-        order[i] = static_cast<int>(i);
+    // Each row's end in the leaves of a tree that keeps the least end of every
+    // subtree: the first row that ends by a start is found in one descent.
+    // Rows not yet used end at minus infinity, so the first of them is found
+    // when no used row is free.
+    size_t leaves = 1;
+    while (leaves < std::max<size_t>(n, 1)) {
+        leaves *= 2;
     }
-    // Stable: records starting together keep the order of the text view.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return model.Bars[static_cast<size_t>(a)].First() <
-               model.Bars[static_cast<size_t>(b)].First();
-    });
-    // Starts only grow, so a row that is free for one record stays free for
-    // every later one: busy rows wait in a queue by their end, free rows are
-    // handed out lowest first.
+    std::vector<double> least(2 * leaves, -std::numeric_limits<double>::infinity());
     const double gap = ChartPackGap / pixelsPerYear;
-    using Busy = std::pair<double, int>;
-    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
-    std::set<int> free;
     int rows = 0;
     layout.m_barRow.resize(n);
-    for (int bar : order) {
+    for (int bar : model.StartOrder) {
         const double start = model.Bars[static_cast<size_t>(bar)].First();
-        while (!busy.empty() && busy.top().first <= start) {
-            free.insert(busy.top().second);
-            busy.pop();
+        size_t node = 1;
+        while (node < leaves) {
+            node = least[2 * node] <= start ? 2 * node : 2 * node + 1;
         }
-        int row;
-        if (free.empty()) {
-            row = rows++;
-        } else {
-            row = *free.begin();
-            free.erase(free.begin());
-        }
+        const int row = static_cast<int>(node - leaves);
+        rows = std::max(rows, row + 1);
         layout.m_barRow[static_cast<size_t>(bar)] = row;
-        busy.emplace(ExtentEnd(model, bar, pixelsPerYear) + gap, row);
+        least[node] = ExtentEnd(model, bar, pixelsPerYear) + gap;
+        for (node /= 2; node >= 1; node /= 2) {
+            least[node] = std::min(least[2 * node], least[2 * node + 1]);
+        }
     }
     // Rows as contiguous runs, each in ascending start.
     layout.m_rowStart.assign(static_cast<size_t>(rows) + 1, 0);
@@ -243,11 +250,15 @@ ChartLayout ChartLayout::Packed(const ChartModel& model, double pixelsPerYear) {
     }
     std::vector<int> fill(layout.m_rowStart.begin(), layout.m_rowStart.end() - 1);
     layout.m_rowBars.resize(n);
-    for (int bar : order) {
+    for (int bar : model.StartOrder) {
         const size_t row = static_cast<size_t>(layout.m_barRow[static_cast<size_t>(bar)]);
         layout.m_rowBars[static_cast<size_t>(fill[row]++)] = bar;
     }
     return layout;
+}
+
+double PackingScale(double pixelsPerYear) {
+    return std::exp2(std::floor(std::log2(pixelsPerYear)));
 }
 
 size_t ChartLayout::FirstEndingAfter(const ChartModel& model, double pixelsPerYear, int row,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <array>
@@ -54,9 +55,17 @@ struct ChartModel {
     std::vector<int> SortedFirst;
     std::vector<int> SortedLast;
 
+    // The list entries the bars use, by colouring; entry 0 stands for none or
+    // an entry outside the list.
+    std::array<std::array<bool, CategoryCapacity>, 2> Used{};
+
+    // Bars in ascending start, records starting together in the order above.
+    std::vector<int> StartOrder;
+
     // Label widths in pixels of the chart font, measured when first asked for.
     QFont LabelFont;
     mutable std::vector<float> LabelWidths;
+    mutable std::optional<QFontMetricsF> LabelMetrics;
 
     double LabelWidth(int bar) const;
     // Shown records that span year.
@@ -160,6 +169,11 @@ void ChartLayout::ForVisible(const ChartModel& model, double pixelsPerYear, int 
         }
     }
 }
+
+// The zoom a packed screen is laid out at: the power of two at or below the
+// zoom shown. Names take no more years when shown larger, so rows packed at
+// this scale stay apart, and zooming repacks only when it crosses a power of two.
+double PackingScale(double pixelsPerYear);
 
 // The axis step for a zoom: the smallest of 1, 5, 10, 50, 100, 500, 1000, ...
 // years whose labels stand at least minSpacing pixels apart.

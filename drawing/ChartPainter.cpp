@@ -1,7 +1,6 @@
 #include "ChartPainter.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -24,20 +23,23 @@ double ClampX(double x, const QRectF& page) {
     return std::clamp(x, page.left() - 50.0, page.right() + 50.0);
 }
 
-QBrush BarBrush(const QColor& colour, double x1, double x2, EndStyle start, EndStyle end) {
-    if (start != EndStyle::Faded && end != EndStyle::Faded) {
-        return QBrush(colour);
+// An approximate end fades out in steps towards the paper: plain fills that
+// every device keeps small (a PDF shading per bar would dwarf the chart).
+void PaintFade(QPainter& painter, const QColor& colour, double x, const QRectF& bar,
+               double outward) {
+    constexpr int kSteps = 5;
+    const double step = std::min(bar.width() * 0.35, 30.0) / kSteps;
+    const double inward = -outward;
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < kSteps; ++i) {
+        const double white = (kSteps - i) / (kSteps + 1.0);
+        auto mix = [white](int c) { return static_cast<int>(std::lround(c + (255 - c) * white)); };
+        painter.setBrush(QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue())));
+        const double from = x + inward * i * step;
+        const double to = x + inward * (i + 1) * step;
+        painter.drawPolygon(QPolygonF{QPointF(from, bar.top()), QPointF(to, bar.top()),
+                                      QPointF(to, bar.bottom()), QPointF(from, bar.bottom())});
     }
-    QLinearGradient gradient(x1, 0, x2, 0);
-    const double width = std::max(x2 - x1, 1.0);
-    const double fade = std::min(0.35, 30.0 / width);
-    // Faded to paper white rather than to transparent: PDF gradients drop alpha.
-    const QColor clear = Qt::white;
-    gradient.setColorAt(0, start == EndStyle::Faded ? clear : colour);
-    gradient.setColorAt(fade, colour);
-    gradient.setColorAt(1 - fade, colour);
-    gradient.setColorAt(1, end == EndStyle::Faded ? clear : colour);
-    return QBrush(gradient);
 }
 
 // The edge mark of one end at x; outward is -1 at the start and +1 at the end.
@@ -72,16 +74,7 @@ std::vector<LegendItem> LegendItems(const ChartModel& model, ColourBy colours) {
         {LegendItem::Qualifier, Reign, QStringLiteral("Reign")},
         {LegendItem::Odd, 0, QStringLiteral("Date 2 before Date 1")},
     };
-    std::array<bool, CategoryCapacity> used{};
-    bool unknown = false;
-    for (const ChartBar& bar : model.Bars) {
-        const int index = model.Category(bar, colours);
-        if (index > 0 && CategoryList::InRange(index)) {
-            used[static_cast<size_t>(index)] = true;
-        } else {
-            unknown = true;
-        }
-    }
+    const auto& used = model.Used[colours == ColourBy::First ? 0 : 1];
     for (int i = 1; i < CategoryCapacity; ++i) {
         if (used[static_cast<size_t>(i)]) {
             const auto& names = colours == ColourBy::First ? model.Names1 : model.Names2;
@@ -92,7 +85,7 @@ std::vector<LegendItem> LegendItems(const ChartModel& model, ColourBy colours) {
             items.push_back({LegendItem::Category, i, name});
         }
     }
-    if (unknown) {
+    if (used[0]) {
         items.push_back({LegendItem::Category, 0, QStringLiteral("(none)")});
     }
     return items;
@@ -226,15 +219,21 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
         } else {
             const EndStyle start = EndStyleOf(bar.Qualifier1);
             const EndStyle end = EndStyleOf(bar.Qualifier2);
+            const QColor colour = CategoryColour(model.Category(bar, view.Colours));
             painter.setPen(Qt::NoPen);
-            painter.setBrush(
-                BarBrush(CategoryColour(model.Category(bar, view.Colours)), x1, x2, start, end));
+            painter.setBrush(colour);
             painter.drawRect(shape);
             const QRectF edges(x1, shape.top(), x2 - x1, shape.height());
-            if (x1 >= page.left() - 10) {
+            if (x1 >= page.left() - 40) {
+                if (start == EndStyle::Faded) {
+                    PaintFade(painter, colour, x1, edges, -1);
+                }
                 PaintEnd(painter, start, x1, edges, -1);
             }
-            if (x2 <= page.right() + 10) {
+            if (x2 <= page.right() + 40) {
+                if (end == EndStyle::Faded) {
+                    PaintFade(painter, colour, x2, edges, +1);
+                }
                 PaintEnd(painter, end, x2, edges, +1);
             }
         }
@@ -294,9 +293,11 @@ void PaintLegend(QPainter& painter, const QRectF& area, const ChartModel& model,
                          const EndStyle style = EndStyleOf(item.value);
                          const QColor colour(200, 200, 200);
                          painter.setPen(Qt::NoPen);
-                         painter.setBrush(BarBrush(colour, swatch.left(), swatch.right(),
-                                                   EndStyle::Solid, style));
+                         painter.setBrush(colour);
                          painter.drawPath(shape);
+                         if (style == EndStyle::Faded) {
+                             PaintFade(painter, colour, swatch.right(), swatch, +1);
+                         }
                          PaintEnd(painter, style, swatch.right(), swatch, +1);
                      } else {
                          painter.setPen(Qt::NoPen);

@@ -345,9 +345,11 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
     std::vector<QString> pages;
     for (int page = 1; page <= PdfPages(pdf); ++page) {
         pages.push_back(PdfText(pdf, page));
-        // The axis and the page's years on every page.
+        // The axis and the page's years on every page, the legend atop each column.
         EXPECT_TRUE(pages.back().contains(QLatin1StringView("years "))) << page;
-        EXPECT_TRUE(pages.back().contains(QLatin1StringView("Known"))) << page;
+        const bool columnTop = page == 1 || plan.Pages[static_cast<size_t>(page) - 2].Column !=
+                                                plan.Pages[static_cast<size_t>(page) - 1].Column;
+        EXPECT_EQ(pages.back().contains(QLatin1StringView("Known")), columnTop) << page;
     }
     for (int bar = 0; bar < static_cast<int>(model.Bars.size()); ++bar) {
         const int page = plan.PageOfBar(model, bar);

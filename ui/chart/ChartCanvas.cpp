@@ -64,8 +64,8 @@ void ChartCanvas::SetColours(ColourBy colours) {
 }
 
 void ChartCanvas::Relayout() {
-    m_layout =
-        m_packed ? ChartLayout::Packed(m_model, m_pixelsPerYear) : ChartLayout::Unpacked(m_model);
+    m_packedAt = PackingScale(m_pixelsPerYear);
+    m_layout = m_packed ? ChartLayout::Packed(m_model, m_packedAt) : ChartLayout::Unpacked(m_model);
     UpdateScrollBars();
 }
 
@@ -123,11 +123,12 @@ void ChartCanvas::ZoomBy(double factor, QPointF anchor) {
         return;
     }
     m_fitted = false;
-    const int anchorBar = m_packed ? BarAt(anchor) : -1;
+    const int anchorBar = m_packed && PackingScale(next) != m_packedAt ? BarAt(anchor) : -1;
     m_pixelsPerYear = next;
-    if (m_packed) {
+    if (m_packed && PackingScale(m_pixelsPerYear) != m_packedAt) {
         // Names take another share of the years at another zoom.
-        m_layout = ChartLayout::Packed(m_model, m_pixelsPerYear);
+        m_packedAt = PackingScale(m_pixelsPerYear);
+        m_layout = ChartLayout::Packed(m_model, m_packedAt);
     }
     UpdateScrollBars();
     SetLeftYear(yearAtAnchor - anchor.x() / m_pixelsPerYear);

@@ -84,6 +84,7 @@ private:
     bool m_packed = false;
     ColourBy m_colours = ColourBy::First;
     double m_pixelsPerYear = 4;
+    double m_packedAt = 4;  // the zoom the packed rows were laid out at
     int m_selected = -1;
     PaintCounter m_lastPaint;
     QPoint m_dragFrom;
