@@ -14,6 +14,18 @@
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartWindow.h"
 
+namespace {
+
+// 256 colours are plenty for a window and keep the picture small.
+bool Save(QWidget& window, const QString& path) {
+    return window.grab()
+        .toImage()
+        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+        .save(path);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 4) {
@@ -41,7 +53,7 @@ int main(int argc, char** argv) {
                                                                  : QStringLiteral("-events"));
         window.Canvas()->FitAll();
         QTest::qWait(50);
-        status |= window.grab().save(name + QStringLiteral("-out.png")) ? 0 : 1;
+        status |= Save(window, name + QStringLiteral("-out.png")) ? 0 : 1;
         // Zoomed in, names beside their bars in packed rows.
         window.Canvas()->SetPacked(true);
         for (int i = 0; i < 12; ++i) {
@@ -51,7 +63,7 @@ int main(int argc, char** argv) {
         window.Canvas()->verticalScrollBar()->setValue(0);
         QTest::mouseMove(window.Canvas()->viewport(), QPoint(550, 200));
         QTest::qWait(50);
-        status |= window.grab().save(name + QStringLiteral("-in.png")) ? 0 : 1;
+        status |= Save(window, name + QStringLiteral("-in.png")) ? 0 : 1;
     }
     return status;
 }
