@@ -239,23 +239,36 @@ void EntryWindow::FillNameList() {
             m_name->addItem(r->Name);
         }
     }
-    SetNameText(QString());
+    SetNameText(QString(), -1);
 }
 
 // The name box's list position follows the record shown, so that a wheel notch
 // or an arrow key moves to its neighbour in the list.
-void EntryWindow::SetNameText(const QString& name) {
+void EntryWindow::SetNameText(const QString& name, int index) {
     int position = -1;
-    if (const TimelineRecord* shown = RecordAt(Current());
-        shown && shown->Selected && !name.isEmpty() && shown->Name == name) {
+    if (const TimelineRecord* shown = RecordAt(index); shown && shown->Selected) {
         position = 0;
-        for (int i = 0; i < Current(); ++i) {
+        for (int i = 0; i < index; ++i) {
             position += RecordAt(i)->Selected ? 1 : 0;
         }
     }
     m_name->setCurrentIndex(position);
     m_name->setEditText(name);
     m_nameText = name;
+}
+
+// A text that just fits two lines at the box's full width needs a third line
+// once a scroll bar takes its room, and then keeps the bar. Deciding again
+// without the bar shows such a text whole.
+void EntryWindow::FitDescriptionScrollBar() {
+    m_desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_desc->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The text was laid out before the box had its size.
+    FitDescriptionScrollBar();
 }
 
 void EntryWindow::ShowCategory(CategoryBox& category) {
@@ -299,13 +312,14 @@ void EntryWindow::ShowRecord(int index) {
         }
     });
     if (r) {
-        SetNameText(shown.Name);
+        SetNameText(shown.Name, index);
         m_desc->setPlainText(
             JoinDescription(shown.DescriptionFirst, shown.DescriptionRest, QStringLiteral("\n")));
     } else {
-        SetNameText(QString());
+        SetNameText(QString(), -1);
         m_desc->setPlainText(QString());
     }
+    FitDescriptionScrollBar();
     ShowQualifier(m_qualifier1, shown.Qualifier1);
     ShowQualifier(m_qualifier2, shown.Qualifier2);
     m_recordChanged = false;
@@ -470,7 +484,7 @@ void EntryWindow::DeleteClicked() {
         ShowRecord(Current());
     } else {
         // Not deleted: the fields stay as they were, the name included.
-        SetNameText(name);
+        SetNameText(name, Current());
     }
 }
 

@@ -104,6 +104,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct CategoryBox {
@@ -127,7 +128,10 @@ private:
     bool AskToStore(int* follow = nullptr);
     // Stores and returns where the record stands afterwards.
     int Store(int index);
-    void SetNameText(const QString& name);
+    // Puts the name up, the list on the entry of the record at index (none
+    // when it is not listed).
+    void SetNameText(const QString& name, int index);
+    void FitDescriptionScrollBar();
     void ShowCategory(CategoryBox& category);
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);

@@ -665,6 +665,44 @@ TYPED_TEST(EntryWindowTest, TheDescriptionBoxScrollsWhenItsTextNeedsIt) {
     }
 }
 
+// A first line that fits the box's full width, but not the width left beside a
+// scroll bar, stays on one line: the bar is shown only when the text needs it,
+// whether the window opens on the record or comes to it from a long one.
+TYPED_TEST(EntryWindowTest, TheDescriptionBoxShowsAFittingTextWithoutScrollBar) {
+    this->AddRecords({100, 200});
+    auto& w = this->Open(0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QPlainTextEdit* desc = this->Desc();
+    const QFontMetricsF metrics(desc->font());
+    const double room = desc->contentsRect().width() - 2 * desc->document()->documentMargin() - 1;
+    QString first;
+    while (metrics.horizontalAdvance(first + u'x') <= room) {
+        first += u'x';
+    }
+    ASSERT_GT(metrics.horizontalAdvance(first),
+              room - desc->verticalScrollBar()->sizeHint().width());
+    auto& records = TypeParam::Records(this->db);
+    records[0].DescriptionFirst = QStringLiteral("A long description");
+    records[0].DescriptionRest = QStringLiteral(
+        "that takes three lines or more of the box, so "
+        "that the box has to scroll to show it all");
+    records[1].DescriptionFirst = first;
+    records[1].DescriptionRest = QStringLiteral("short");
+
+    w.ShowRecord(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(desc->verticalScrollBar()->isVisible());
+    w.NextClicked();
+    QApplication::processEvents();
+    EXPECT_FALSE(desc->verticalScrollBar()->isVisible());
+
+    auto& opened = this->Open(1);
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    EXPECT_FALSE(this->Desc()->verticalScrollBar()->isVisible());
+}
+
 TEST(DescriptionText, SplitsAtTheFirstBreakAndFoldsTheOthers) {
     struct Case {
         QString text, first, rest;
