@@ -132,7 +132,9 @@ bool SplitLine(QByteArrayView line, GedcomLine& out) {
     }
     const qsizetype levelStart = i;
     out.Level = 0;
-    while (i < n && line[i] >= '0' && line[i] <= '9') {
+    // Levels have at most two digits; reading stops there, so a long run of
+    // digits cannot overflow.
+    while (i < n && i - levelStart < 3 && line[i] >= '0' && line[i] <= '9') {
         out.Level = out.Level * 10 + (line[i] - '0');
         ++i;
     }

@@ -121,6 +121,8 @@ TEST(GedcomImport, RefusalsNameTheLineAndChangeNothing) {
         {"0 HEAD\r\n1 CHAR IBMPC\r\n", "line 2: the character set \"IBMPC\" cannot be read"},
         {"0 HEAD\r\n0 @I1@ INDI\r\nNAME without a level\r\n",
          "line 3: \"NAME without a level\" is not a GEDCOM line"},
+        {"0 HEAD\r\n12345678901234 NAME x\r\n",
+         "line 2: \"12345678901234 NAME x\" is not a GEDCOM line"},
         {"0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Bad \xC3\r\n", "line 3: the text is not valid UTF-8"},
         {"0 HEAD\n0 @I1@ INDI\n1 NAME \xE7\x8E\x8B /Wei/\n1 BIRT\n2 DATE 1700\n0 TRLR\n",
          "line 2: \"\xE7\x8E\x8B Wei\": the character \xE7\x8E\x8B (U+738B) cannot be stored"},
