@@ -128,6 +128,7 @@ bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) 
     widen(db.Events);
     db.FilterStart = lowest;
     db.FilterEnd = highest;
+    db.FilterRule = SpanRule::WhollyWithin;
     db.RangeStart = lowest;
     db.RangeEnd = highest;
     SelectPeople(db);

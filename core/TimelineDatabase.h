@@ -79,6 +79,11 @@ struct WindowGeometry {
 inline constexpr WindowGeometry DefaultPeopleViewGeometry{600, 600, 10800, 6000};
 inline constexpr WindowGeometry DefaultEventsViewGeometry{900, 1200, 10800, 6000};
 
+// How the filter years let a record through: wholly within them (the loader's
+// rule: Year1 >= FilterStart and Year2 <= FilterEnd), or at any time within them
+// (Year1 <= FilterEnd and Year2 >= FilterStart).
+enum class SpanRule { WhollyWithin, AnyTimeWithin };
+
 inline constexpr int InitialRangeStart = 9999;
 inline constexpr int InitialRangeEnd = -32000;
 
@@ -102,6 +107,7 @@ public:
 
     int FilterStart = 0;
     int FilterEnd = 0;
+    SpanRule FilterRule = SpanRule::WhollyWithin;  // chosen in a selection window; not stored
     int RangeStart = InitialRangeStart;
     int RangeEnd = InitialRangeEnd;
 

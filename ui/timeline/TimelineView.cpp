@@ -1,17 +1,24 @@
 #include "TimelineView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PrintTline.h"
 #include "SelectionWindows.h"
@@ -19,6 +26,7 @@
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
 #include "ui/common/Twips.h"
+#include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -27,12 +35,31 @@ namespace {
 // before it is shown uses them to turn the stored outer size into a client size.
 QMargins g_knownFrameMargins;
 
-std::unique_ptr<QDialog> MakePeopleSelection(QWidget* parent) {
-    return std::make_unique<class pselect>(parent);
+std::unique_ptr<QDialog> MakePeopleSelection(TimelineDatabase& db, QWidget* parent) {
+    return std::make_unique<class pselect>(db, parent);
 }
 
-std::unique_ptr<QDialog> MakeEventsSelection(QWidget* parent) {
-    return std::make_unique<class eselect>(parent);
+std::unique_ptr<QDialog> MakeEventsSelection(TimelineDatabase& db, QWidget* parent) {
+    return std::make_unique<class eselect>(db, parent);
+}
+
+// Where the bar of a record's line starts: the marker after the indent and the
+// first year's field (the "*" of a record of one year).
+int BarColumn(int year1, int rangeStart) {
+    const int indent = std::max(1, year1 - rangeStart - 7);
+    return indent + static_cast<int>(std::max<qsizetype>(5, SignForm(year1).size())) + 1;
+}
+
+template <typename Record>
+std::vector<int> LineRecords(const std::vector<Record>& records, int shown) {
+    std::vector<int> lines;
+    lines.reserve(static_cast<size_t>(shown));
+    for (size_t i = 0; i < records.size() && static_cast<int>(lines.size()) < shown; ++i) {
+        if (records[i].Selected) {
+            lines.push_back(static_cast<int>(i));
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -178,6 +205,68 @@ TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& d
     m_notice->setMargin(3);
     m_notice->hide();
 
+    m_findBar = new QWidget(this);
+    m_findBar->setObjectName(QStringLiteral("FindBar"));
+    auto* bar = new QHBoxLayout(m_findBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_findText = new QLineEdit(m_findBar);
+    m_findText->setObjectName(QStringLiteral("TextFind"));
+    m_findText->setPlaceholderText(QStringLiteral("part of a name"));
+    m_findStatus = new QLabel(m_findBar);
+    m_findStatus->setObjectName(QStringLiteral("LabelFound"));
+    m_findStatus->setTextFormat(Qt::PlainText);
+    m_yearText = new QLineEdit(m_findBar);
+    m_yearText->setObjectName(QStringLiteral("TextYear"));
+    m_yearText->setMaximumWidth(m_yearText->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9);
+    auto* next = new QPushButton(QStringLiteral("Next"), m_findBar);
+    next->setObjectName(QStringLiteral("cmdFindNext"));
+    auto* previous = new QPushButton(QStringLiteral("Previous"), m_findBar);
+    previous->setObjectName(QStringLiteral("cmdFindPrevious"));
+    for (QPushButton* button : {next, previous}) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* findLabel = new QLabel(QStringLiteral("Find"), m_findBar);
+    findLabel->setBuddy(m_findText);
+    auto* yearLabel = new QLabel(QStringLiteral("Go to year"), m_findBar);
+    yearLabel->setBuddy(m_yearText);
+    bar->addWidget(findLabel);
+    bar->addWidget(m_findText, 1);
+    bar->addWidget(next);
+    bar->addWidget(previous);
+    bar->addWidget(m_findStatus);
+    bar->addSpacing(12);
+    bar->addWidget(yearLabel);
+    bar->addWidget(m_yearText);
+    m_findBar->hide();
+    connect(m_findText, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Find(text, FindFrom::CaretLine); });
+    connect(m_findText, &QLineEdit::returnPressed, this, &TimelineView::OpenFound);
+    connect(next, &QPushButton::clicked, this, &TimelineView::FindNext);
+    connect(previous, &QPushButton::clicked, this, &TimelineView::FindPrevious);
+    connect(m_yearText, &QLineEdit::returnPressed, this, [this] {
+        GoToYear(StoredYear(m_yearText->text()));
+        m_text->setFocus();
+    });
+    auto* close = new QAction(m_findBar);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QAction::triggered, this, &TimelineView::HideFindBar);
+    m_findBar->addAction(close);
+
+    struct Key {
+        QKeySequence keys;
+        void (TimelineView::*run)();
+    };
+    for (const Key& k : {Key{QKeySequence(Qt::CTRL | Qt::Key_F), &TimelineView::ShowFindBar},
+                         Key{QKeySequence(Qt::Key_F3), &TimelineView::FindNext},
+                         Key{QKeySequence(Qt::SHIFT | Qt::Key_F3), &TimelineView::FindPrevious},
+                         Key{QKeySequence(Qt::CTRL | Qt::Key_G), &TimelineView::ShowGoToYear}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(k.keys);
+        connect(action, &QAction::triggered, this, [this, run = k.run] { (this->*run)(); });
+        addAction(action);
+    }
+
     m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this); };
     m_text->setFocus();
 }
@@ -227,6 +316,11 @@ void TimelineView::LayOutChildren() {
         m_notice->setGeometry(0, y, w, noticeHeight);
         y += noticeHeight;
     }
+    if (!m_findBar->isHidden()) {
+        const int barHeight = m_findBar->sizeHint().height();
+        m_findBar->setGeometry(0, y, w, barHeight);
+        y += barHeight;
+    }
     m_text->setGeometry(0, y, w, std::max(height() - y, 0));
 }
 
@@ -255,6 +349,8 @@ void TimelineView::Build() {
     m_text->moveCursor(QTextCursor::Start);
     m_shown = built.Shown;
     m_selected = built.Selected;
+    m_lineRecords = m_traits.Kind == TimelineKind::People ? LineRecords(m_db.People, m_shown)
+                                                          : LineRecords(m_db.Events, m_shown);
     const bool cut = built.Shown < built.Selected;
     if (cut) {
         m_notice->setText(QStringLiteral("Showing %1 of %2 selected records: the text of the rest "
@@ -297,12 +393,16 @@ void TimelineView::SetCaretOffset(qsizetype offset) {
     m_text->setTextCursor(cursor);
 }
 
-void TimelineView::Click() {
+void TimelineView::RebuildIfStale() {
     bool& changed = m_db.*(m_traits.ChangedFlag);
     if (changed) {
         Build();
         changed = false;
     }
+}
+
+void TimelineView::Click() {
+    RebuildIfStale();
     const qsizetype caret = CaretOffset();
     const int count = (m_db.*(m_traits.Count))();
     const int index = m_traits.AtLine(m_db, LineOfCaret(*m_text->document(), caret, count));
@@ -315,11 +415,127 @@ void TimelineView::Click() {
 }
 
 void TimelineView::Select() {
-    const std::unique_ptr<QDialog> selection = m_traits.MakeSelection(this);
-    selection->exec();
-    if (m_traits.RebuildAfterSelect) {
+    const std::unique_ptr<QDialog> selection = m_traits.MakeSelection(m_db, this);
+    if (selection->exec() == QDialog::Accepted) {
+        RebuildOpenViews(m_db);
+    } else if (m_traits.RebuildAfterSelect) {
         Build();
     }
+}
+
+void TimelineView::RebuildOpenViews(TimelineDatabase& db) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* view = qobject_cast<TimelineView*>(window);
+        if (view && &view->m_db == &db && view->isVisible()) {
+            view->Build();
+        }
+    }
+}
+
+void TimelineView::ShowFindBar() {
+    if (m_findBar->isHidden()) {
+        m_findBar->show();
+        LayOutChildren();
+    }
+    m_findText->setFocus();
+    m_findText->selectAll();
+}
+
+void TimelineView::ShowGoToYear() {
+    ShowFindBar();
+    m_yearText->setFocus();
+    m_yearText->selectAll();
+}
+
+void TimelineView::HideFindBar() {
+    m_findBar->hide();
+    LayOutChildren();
+    m_text->setFocus();
+}
+
+bool TimelineView::Find(const QString& text, FindFrom from) {
+    RebuildIfStale();
+    m_findStatus->clear();
+    if (text.isEmpty()) {
+        return false;
+    }
+    // Lines the user typed below the records show none.
+    const int lines =
+        std::min(static_cast<int>(m_lineRecords.size()), m_text->document()->blockCount());
+    if (lines == 0) {
+        m_findStatus->setText(QStringLiteral("Not found"));
+        return false;
+    }
+    const int caretLine = std::min(m_text->textCursor().blockNumber(), lines - 1);
+    const int step = from == FindFrom::PreviousLine ? -1 : 1;
+    const int first = from == FindFrom::CaretLine ? caretLine : caretLine + step;
+    for (int k = 0; k < lines; ++k) {
+        const int line = ((first + step * k) % lines + lines) % lines;
+        const size_t index = static_cast<size_t>(m_lineRecords[static_cast<size_t>(line)]);
+        const bool people = m_traits.Kind == TimelineKind::People;
+        if (index >= (people ? m_db.People.size() : m_db.Events.size())) {
+            continue;
+        }
+        const QString& name = people ? m_db.People[index].Name : m_db.Events[index].Name;
+        if (!name.contains(text, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const int year1 = people ? m_db.People[index].Year1 : m_db.Events[index].Year1;
+        const QTextBlock block = m_text->document()->findBlockByNumber(line);
+        QTextCursor cursor(block);
+        // The end of the line first, then the bar's start: as much of the bar
+        // as fits stands in view, its start always.
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        m_text->setTextCursor(cursor);
+        cursor.setPosition(block.position() +
+                           std::min(BarColumn(year1, m_db.RangeStart), block.length() - 1));
+        m_text->setTextCursor(cursor);
+        m_text->ensureCursorVisible();
+        return true;
+    }
+    m_findStatus->setText(QStringLiteral("Not found"));
+    return false;
+}
+
+void TimelineView::FindNext() {
+    if (m_findText->text().isEmpty()) {
+        ShowFindBar();
+        return;
+    }
+    Find(m_findText->text(), FindFrom::NextLine);
+}
+
+void TimelineView::FindPrevious() {
+    if (m_findText->text().isEmpty()) {
+        ShowFindBar();
+        return;
+    }
+    Find(m_findText->text(), FindFrom::PreviousLine);
+}
+
+void TimelineView::OpenFound() {
+    bool& changed = m_db.*(m_traits.ChangedFlag);
+    if (changed) {
+        // The rebuilt text starts at its first line: find the name again.
+        RebuildIfStale();
+        if (!Find(m_findText->text(), FindFrom::CaretLine)) {
+            return;
+        }
+    }
+    Click();
+}
+
+void TimelineView::GoToYear(int year) {
+    const int column = std::max(0, year - m_db.RangeStart - 1);
+    QTextCursor cursor = m_text->textCursor();
+    cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
+    m_text->setTextCursor(cursor);
+    const qreal advance = QFontMetricsF(m_text->font()).horizontalAdvance(QLatin1Char('x'));
+    QScrollBar* scroll = m_text->horizontalScrollBar();
+    // Column 0 keeps the margin before it in view, as the text starts out.
+    scroll->setValue(column == 0 ? 0
+                                 : static_cast<int>(std::lround(
+                                       m_text->document()->documentMargin() + column * advance)));
 }
 
 void TimelineView::Stats() {

@@ -12,6 +12,7 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QTextDocument;
@@ -30,7 +31,7 @@ struct TimelineViewTraits {
     int (TimelineDatabase::*Count)() const;
     int (*AtLine)(const TimelineDatabase&, int);
     void (*ShowEntry)(TimelineDatabase&, UserInterface&, QWidget*);
-    std::unique_ptr<QDialog> (*MakeSelection)(QWidget*);
+    std::unique_ptr<QDialog> (*MakeSelection)(TimelineDatabase&, QWidget*);
     bool RebuildAfterSelect;
 };
 
@@ -70,11 +71,31 @@ public:
     // caret's line, or say there is none.
     void Click();
 
-    // The menu commands.
+    // The menu commands. OK in the selection window rebuilds every open view.
     void Select();
     void Stats();
     void Print();
     void Exit();
+
+    // Rebuilds every timeline view open on db, after its selection changed.
+    static void RebuildOpenViews(TimelineDatabase& db);
+
+    // Finding a record by a part of its name (case ignored) among the shown
+    // lines: Ctrl+F shows the find bar, F3 and Shift+F3 go to the next and the
+    // previous match, Enter in the bar opens the record found as a click does.
+    // A match puts the caret at the start of the record's bar and scrolls it
+    // into view; no match shows "Not found" in the bar. Returns whether found.
+    enum class FindFrom { CaretLine, NextLine, PreviousLine };
+    void ShowFindBar();
+    bool Find(const QString& text, FindFrom from);
+    void FindNext();
+    void FindPrevious();
+    void OpenFound();
+    // Ctrl+G: the bar's year box. Scrolls sideways so that the column of year
+    // stands at the left edge, the caret moving along its line.
+    void ShowGoToYear();
+    void GoToYear(int year);
+    QWidget* FindBar() const { return m_findBar; }
 
     QPlainTextEdit* TextArea() const { return m_text; }
     // The text as the area holds it, lines separated by CR LF.
@@ -101,6 +122,9 @@ private:
     void Place();
     void LayOutChildren();
     QMargins FrameMargins() const;
+    void HideFindBar();
+    // Builds the text again if the records changed since, as a click does.
+    void RebuildIfStale();
 
     const TimelineViewTraits& m_traits;
     TimelineDatabase& m_db;
@@ -108,6 +132,11 @@ private:
     QMenuBar* m_menu;
     QLabel* m_notice;
     QPlainTextEdit* m_text;
+    QWidget* m_findBar;
+    QLineEdit* m_findText;
+    QLabel* m_findStatus;
+    QLineEdit* m_yearText;
+    std::vector<int> m_lineRecords;  // the record shown on each line, as built
     std::function<void()> m_showEntry;
     qsizetype m_limit = TimelineTextSafetyLimit;
     int m_shown = 0;

@@ -299,13 +299,13 @@ TEST_F(TimelineViewTest, SelectRebuildsTheEventsViewOnly) {
     events->move(events->pos() + QPoint(40, 30));
     QApplication::processEvents();
 
+    // Closed through its frame, the selection window changes nothing; the
+    // events view is built again all the same.
     QStringList seen;
     auto closeSelection = [&seen](QWidget* modal) {
         ASSERT_NE(qobject_cast<QDialog*>(modal), nullptr);
-        seen << modal->objectName() + QLatin1Char(':') + modal->windowTitle();
-        EXPECT_EQ(PixelsToTwipsX(modal->width()), 2130);
+        seen << modal->objectName();
         EXPECT_EQ(PixelsToTwipsX(modal->x()), 1095);
-        EXPECT_TRUE(modal->findChildren<QWidget*>().isEmpty());
         modal->close();
     };
     {
@@ -317,8 +317,8 @@ TEST_F(TimelineViewTest, SelectRebuildsTheEventsViewOnly) {
         ModalWatcher watcher(closeSelection);
         events->Select();
     }
-    EXPECT_EQ(seen,
-              (QStringList{QStringLiteral("pselect:Form1"), QStringLiteral("eselect:Form1")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("pselect"), QStringLiteral("eselect")}));
+    EXPECT_TRUE(db.People[1].Selected);
     EXPECT_EQ(events->Text().count(QStringLiteral("\r\n")), 2);
     EXPECT_TRUE(events->Text().contains(QStringLiteral("Drought")));
     // The rebuild put the window back where it was last stored.
