@@ -387,19 +387,22 @@ void ChartWindow::Export() {
     WriteExport(choice, files.selectedFiles().constFirst());
 }
 
+bool ChartWindow::PrintTo(QPrinter& printer) {
+    WallChartOptions options;
+    options.Packed = m_canvas->Packed();
+    options.Colours = m_canvas->View().Colours;
+    const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    const WallChartPlan plan = PlanWallChart(m_canvas->Model(), options, area);
+    return PaintWallChart(printer, m_canvas->Model(), options, plan);
+}
+
 void ChartWindow::Print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-        WallChartOptions options;
-        options.Packed = m_canvas->Packed();
-        options.Colours = m_canvas->View().Colours;
-        const QSizeF area =
-            target->pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
-        const WallChartPlan plan = PlanWallChart(m_canvas->Model(), options, area);
-        if (!PaintWallChart(*target, m_canvas->Model(), options, plan)) {
+        if (!PrintTo(*target)) {
             m_ui.ShowMessage(QStringLiteral("The chart could not be printed."));
         }
     });

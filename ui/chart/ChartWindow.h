@@ -68,6 +68,8 @@ public:
     void FindNext();
     void Export();
     void Print();
+    // The wall chart on printer's pages, as the preview and the print show it.
+    bool PrintTo(QPrinter& printer);
     // Writes the chart as choice says; false with the message shown when it fails.
     bool WriteExport(const ChartExportChoice& choice, const QString& path);
 

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +184,29 @@ TEST_F(ChartWindowTest, PaintsOnlyTheVisibleBarsOfALargeChart) {
         EXPECT_LE(canvas.LastPaint().Bars, packed ? rows * 20 : rows);
         canvas.FitAll();
     }
+}
+
+TEST_F(ChartWindowTest, PrintsTheWallChartOnThePrintersPages) {
+    db.People.clear();
+    for (int i = 0; i < 120; ++i) {
+        db.People.push_back(Person(QStringLiteral("P%1").arg(i), 1500 + i, 1540 + i));
+    }
+    auto window = Open();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_TRUE(window->PrintTo(printer));
+    const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    const WallChartPlan plan = PlanWallChart(window->Canvas()->Model(), WallChartOptions{}, area);
+    EXPECT_GT(plan.Pages.size(), 1u);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {printer.outputFileName()});
+    info.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(
+                        QStringLiteral("Pages:\\s+%1\\n").arg(plan.Pages.size()))));
 }
 
 TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
