@@ -32,6 +32,9 @@ int RunChartCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
+    if (const int status = ApplyBatchSelection(db, request)) {
+        return status;
+    }
     // The text the view holds right after the Timeline command.
     ComputeDateRange(db);
     const TimelineKind kind =

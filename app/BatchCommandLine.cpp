@@ -13,15 +13,16 @@ QString UsageText() {
     return QStringLiteral(
         "Usage: tessaline [FILE]\n"
         "       tessaline --check FILE\n"
-        "       tessaline --stats FILE\n"
-        "       tessaline --timeline people|events FILE\n"
-        "       tessaline --chart people|events [--years N] [--pdf OUT] FILE\n"
+        "       tessaline --stats [SELECTION] FILE\n"
+        "       tessaline --timeline people|events [SELECTION] FILE\n"
+        "       tessaline --chart people|events [--years N] [--pdf OUT] [SELECTION] FILE\n"
         "       tessaline --report people|events [--from YEAR] [--to YEAR] [--dates]\n"
         "                 [--groupings] [--descriptions] FILE\n"
         "       tessaline --list factions|occupations|groups|nations FILE\n"
         "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
         "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
         "       tessaline --save-as OUT FILE\n"
+
         "       tessaline --export people|events OUT.csv FILE\n"
         "       tessaline --import people|events SOURCE.csv --save-as OUT FILE\n"
         "       tessaline --import people SOURCE.ged --save-as OUT FILE\n"
@@ -44,6 +45,20 @@ QString UsageText() {
         "  --import KIND       FILE with the people or events of a CSV file (or the people\n"
         "                      of a GEDCOM file) added, saved as OUT; FILE is unchanged\n"
         "  --help, --version   this text; the version\n"
+        "\n"
+        "SELECTION, with --stats, --timeline, --chart and --draw: which records count.\n"
+        "  --include LIST=ENTRIES  only these entries of LIST are included; LIST is factions,\n"
+        "                      occupations, groups or nations, ENTRIES a comma-separated list\n"
+        "                      of entry numbers 1 .. 20 and entry names (every entry of that\n"
+        "                      name, case ignored); the --include of one list add up\n"
+        "  --exclude LIST=ENTRIES  these entries are not included (after every --include)\n"
+        "  --filter-start YEAR, --filter-end YEAR  the span of years (default: the file's)\n"
+        "  --overlapping       a record lying at any time within the span counts, not only\n"
+        "                      one lying wholly within it\n"
+        "Examples:\n"
+        "  tessaline --timeline people --include occupations=Composer,Poet \\\n"
+        "            --filter-start 1700 --filter-end 1800 --overlapping history.vd1\n"
+        "  tessaline --stats --include groups=War,Battle --exclude nations=1,2 history.vd1\n"
         "\n"
         "Errors go to standard error as \"tessaline: FILE: line N: what was wrong\" with\n"
         "exit status 1; a usage error exits with 2.\n");
@@ -94,6 +109,12 @@ const QList<CommandOnlyOptions>& ModifierOptions() {
         {{u"report"_s},
          {Flag(u"dates"_s), Flag(u"groupings"_s), Flag(u"descriptions"_s)},
          u"--dates, --groupings and --descriptions go with --report"_s},
+        {{u"stats"_s, u"timeline"_s, u"chart"_s, u"draw"_s},
+         {Valued(u"include"_s, u"LIST=ENTRIES"_s), Valued(u"exclude"_s, u"LIST=ENTRIES"_s),
+          Valued(u"filter-start"_s, u"YEAR"_s), Valued(u"filter-end"_s, u"YEAR"_s),
+          Flag(u"overlapping"_s)},
+         u"--include, --exclude, --filter-start, --filter-end and --overlapping go with "
+         u"--stats, --timeline, --chart or --draw"_s},
         {{u"draw"_s},
          {Valued(u"svg"_s, u"OUT"_s), Valued(u"png"_s, u"OUT"_s), Valued(u"paper"_s, u"SIZE"_s),
           Flag(u"landscape"_s), Flag(u"packed"_s)},
@@ -190,6 +211,24 @@ void ReadReportOptions(const QCommandLineParser& parser, BatchRequest& request) 
     request.Dates = parser.isSet(u"dates"_s);
     request.Groupings = parser.isSet(u"groupings"_s);
     request.Descriptions = parser.isSet(u"descriptions"_s);
+}
+
+// Checks the form of the selection words now; names are looked up once the
+// file is loaded.
+std::optional<QString> ReadSelectionOptions(const QCommandLineParser& parser,
+                                            BatchRequest& request) {
+    SelectionArguments& selection = request.Selection;
+    selection.Includes = parser.values(u"include"_s);
+    selection.Excludes = parser.values(u"exclude"_s);
+    if (parser.isSet(u"filter-start"_s)) {
+        selection.FilterStart = parser.value(u"filter-start"_s);
+    }
+    if (parser.isSet(u"filter-end"_s)) {
+        selection.FilterEnd = parser.value(u"filter-end"_s);
+    }
+    selection.Overlapping = parser.isSet(u"overlapping"_s);
+    const Parsed<SelectionRequest> parsed = ParseSelection(selection);
+    return parsed.Value ? std::nullopt : std::optional<QString>(parsed.Error);
 }
 
 ParsedCommandLine Usage(const QString& message) {
@@ -294,6 +333,9 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
                 return Usage(values.Wrong);
             }
         }
+    }
+    if (const auto problem = ReadSelectionOptions(parser, request)) {
+        return Usage(*problem);
     }
     if (const auto problem = ReadDrawOptions(parser, request)) {
         return Usage(*problem);

@@ -5,6 +5,7 @@
 #include "core/TimelineDatabase.h"
 #include "timeline/DateRange.h"
 #include "timeline/DateRangeText.h"
+#include "timeline/Selection.h"
 #include "timeline/Statistics.h"
 
 namespace {
@@ -49,6 +50,9 @@ int RunStatsCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
+    if (const int status = ApplyBatchSelection(db, request)) {
+        return status;
+    }
     WriteText(StatisticsTexts(db).join(QStringLiteral("\r\n")));
     return 0;
 }
@@ -57,6 +61,9 @@ int RunTimelineCommand(const BatchRequest& request) {
     TimelineDatabase db;
     if (!LoadForBatch(db, request.File)) {
         return 1;
+    }
+    if (const int status = ApplyBatchSelection(db, request)) {
+        return status;
     }
     // What the Timeline command does before the views open.
     ComputeDateRange(db);
@@ -75,4 +82,20 @@ int RunSaveAsCommand(const BatchRequest& request) {
     }
     BatchUserInterface ui;
     return SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false}) ? 0 : 1;
+}
+
+int ApplyBatchSelection(TimelineDatabase& db, const BatchRequest& request) {
+    if (!request.Selection.Any()) {
+        return 0;
+    }
+    const Parsed<SelectionRequest> parsed = ParseSelection(request.Selection);
+    if (!parsed.Value) {
+        return UsageError(parsed.Error);
+    }
+    const Parsed<SelectionChoice> choice = ResolveSelection(db, *parsed.Value);
+    if (!choice.Value) {
+        return UsageError(choice.Error);
+    }
+    ApplyChoice(db, *choice.Value);
+    return 0;
 }

@@ -29,6 +29,9 @@ int RunDrawCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
+    if (const int status = ApplyBatchSelection(db, request)) {
+        return status;
+    }
     WallChartOptions options;
     options.Paper = Paper(request.Paper);
     options.Landscape = request.Landscape;

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "timeline/Selection.h"
+
 // What the command line asked for in batch mode.
 struct BatchRequest {
     QString Command;               // check, stats, timeline, save-as, chart, report, list, draw,
@@ -24,4 +26,6 @@ struct BatchRequest {
     bool Dates = false;
     bool Groupings = false;
     bool Descriptions = false;
+    SelectionArguments
+        Selection;  // --include, --exclude, --filter-start, --filter-end, --overlapping
 };

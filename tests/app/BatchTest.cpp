@@ -167,6 +167,82 @@ TEST_F(BatchTest, SaveAsWritesTheProgramsFormat) {
         << failed.err.toStdString();
 }
 
+TEST_F(BatchTest, SelectionOptionsChooseWhatStatsTimelineAndChartShow) {
+    const QString file = Small();
+    auto run = [&file](QStringList arguments) {
+        arguments << file;
+        const Outcome outcome = Tessaline(arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err, QString());
+        return outcome.out.section(QLatin1Char('\n'), 1);  // all but the file name of --stats
+    };
+    // Granite lived 1809 .. 1865: during the years from 1850, not wholly within them.
+    EXPECT_EQ(run({QStringLiteral("--stats"), QStringLiteral("--filter-start"),
+                   QStringLiteral("1850"), QStringLiteral("--overlapping")}),
+              QStringLiteral("1 of 2 people\n0 of 1 events\nCurrent date range  1799 to  1875\n"));
+    EXPECT_EQ(run({QStringLiteral("--stats"), QStringLiteral("--filter-start=1850")}),
+              QStringLiteral("0 of 2 people\n0 of 1 events\nCurrent date range  9989 to -19990\n"));
+    // Names are whole entry names with case ignored; numbers are entry numbers.
+    const QStringList weir = {QStringLiteral("--timeline"), QStringLiteral("events"),
+                              QStringLiteral("--include"),  QStringLiteral("groups=1,entry 3"),
+                              QStringLiteral("--include"),  QStringLiteral("nations= ENTRY 1 ")};
+    EXPECT_EQ(Tessaline(weir + QStringList{file}).out, QStringLiteral("    1803 [-] Weir  1805\n"));
+    EXPECT_EQ(Tessaline(weir + QStringList{QStringLiteral("--exclude"),
+                                           QStringLiteral("groups=Entry 1"), file})
+                  .out,
+              QStringLiteral("\n"));
+    const QStringList chart = {QStringLiteral("--chart"), QStringLiteral("people")};
+    EXPECT_TRUE(Tessaline(chart + QStringList{file}).out.contains(QStringLiteral("Granite")));
+    const Outcome without = Tessaline(
+        chart + QStringList{QStringLiteral("--exclude"), QStringLiteral("factions=1"), file});
+    EXPECT_EQ(without.status, 0);
+    EXPECT_FALSE(without.out.contains(QStringLiteral("Granite")));
+}
+
+TEST_F(BatchTest, SelectionUsageErrorsNameTheBadWord) {
+    const QString file = Small();
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--stats"), QStringLiteral("--include"), QStringLiteral("armies=1")},
+         "'armies'"},
+        {{QStringLiteral("--stats"), QStringLiteral("--include"),
+          QStringLiteral("factions=Nobody")},
+         "'Nobody'"},
+        {{QStringLiteral("--timeline=people"), QStringLiteral("--exclude"),
+          QStringLiteral("occupations=2,25")},
+         "'25'"},
+        {{QStringLiteral("--chart=people"), QStringLiteral("--include"),
+          QStringLiteral("factions=")},
+         "--include factions=: no entries"},
+        {{QStringLiteral("--stats"), QStringLiteral("--filter-end"), QStringLiteral("18.5")},
+         "--filter-end '18.5'"},
+        // FILE stands before the option that lacks its value
+        {{QStringLiteral("--stats"), QStringLiteral("FILE"), QStringLiteral("--include")},
+         "Missing value after '--include'"},
+        {{QStringLiteral("--check"), QStringLiteral("--overlapping")}, "--overlapping go with"},
+        {{QStringLiteral("--report=people"), QStringLiteral("--include=factions=1")},
+         "--include, --exclude"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = c.arguments;
+        if (arguments.contains(QStringLiteral("FILE"))) {
+            arguments.replace(arguments.indexOf(QStringLiteral("FILE")), file);
+        } else {
+            arguments << file;
+        }
+        const Outcome run = Tessaline(arguments);
+        const std::string shown = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, QString()) << shown;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: ")) &&
+                    run.err.contains(QString::fromLatin1(c.named)))
+            << shown << ": " << run.err.toStdString();
+    }
+}
+
 TEST_F(BatchTest, UsageErrorsExitWithTwo) {
     const QString file = Small();
     const QStringList cases[] = {
