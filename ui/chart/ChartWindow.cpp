@@ -289,9 +289,19 @@ void ChartWindow::OpenBar(int bar) {
     if (record >= count) {
         return;
     }
-    (m_kind == ChartKind::People ? m_db.CurrentPerson : m_db.CurrentEvent) = record;
+    int& current = m_kind == ChartKind::People ? m_db.CurrentPerson : m_db.CurrentEvent;
+    current = record;
     m_showEntry();
     Refresh();
+    // Storing may move the record in Date 1 order, and the entry window may have
+    // gone on to another one: show the record it ended on.
+    const auto& now = m_canvas->Model().Bars;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].Record == current) {
+            m_canvas->SelectBar(static_cast<int>(i));
+            break;
+        }
+    }
 }
 
 void ChartWindow::GoToYear() {

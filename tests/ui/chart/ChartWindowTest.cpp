@@ -125,15 +125,33 @@ TEST_F(ChartWindowTest, DoubleClickOpensTheRecordAndTheChartFollowsWhatWasStored
     QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, PointOf(canvas, 2));
     ASSERT_EQ(opened, std::vector<int>{3});
     EXPECT_EQ(canvas.Model().Bars[2].Name, QStringLiteral("Weir renamed"));
+    // Stored with a new Date 1, the record moves to its place in Date 1 order
+    // and stays the chosen bar.
+    window->SetEntryWindow([this] {
+        opened.push_back(db.CurrentPerson);
+        PersonRecord moved = db.People[3];
+        moved.Year1 = 1700;
+        db.People.erase(db.People.begin() + 3);
+        db.People.insert(db.People.begin(), moved);
+        db.CurrentPerson = 0;
+    });
+    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, PointOf(canvas, 2));
+    ASSERT_EQ(opened, (std::vector<int>{3, 3}));
+    ASSERT_GE(canvas.SelectedBar(), 0);
+    EXPECT_EQ(canvas.Model().Bars[static_cast<size_t>(canvas.SelectedBar())].Name,
+              QStringLiteral("Weir renamed"));
+    EXPECT_EQ(canvas.Model().Bars[0].Year1, 1700);
+    window->SetEntryWindow([this] { opened.push_back(db.CurrentPerson); });
+    opened.clear();
     // Enter opens the chosen bar; a click chooses it.
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, PointOf(canvas, 0));
     EXPECT_EQ(canvas.SelectedBar(), 0);
     QTest::keyClick(&canvas, Qt::Key_Return);
-    EXPECT_EQ(opened, (std::vector<int>{3, 0}));
+    EXPECT_EQ(opened, (std::vector<int>{canvas.Model().Bars[0].Record}));
     // A double click on empty ground opens nothing.
     QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {},
                        QPoint(5, canvas.viewport()->height() - 5));
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(ChartWindowTest, FollowsTheSelectionAndFindsNames) {
