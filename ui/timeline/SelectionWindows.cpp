@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/NumberBox.h"
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 #include "ui/common/Twips.h"
@@ -198,9 +199,7 @@ void SelectionWindow::accept() {
 
 bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == m_from || watched == m_to)) {
-        // Switching to another window or opening a context menu is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        if (LeavesBox(static_cast<QFocusEvent*>(event)->reason())) {
             LeaveYearBox(static_cast<QLineEdit*>(watched));
         }
     }
