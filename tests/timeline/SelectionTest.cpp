@@ -1,6 +1,9 @@
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "core/DataFile.h"
+#include "core/QuietUserInterface.h"
 #include "core/TimelineDatabase.h"
 #include "timeline/DateRangeText.h"
 #include "timeline/Selection.h"
@@ -179,6 +182,36 @@ TEST(Selection, AWindowsChoiceSelectsItsOwnKindAndRecomputesTheRange) {
     EXPECT_EQ(db.SelectedEventCount, 1);  // only Raid lasted through 1690 .. 1695
     EXPECT_EQ(db.RangeStart, 1490);
     EXPECT_EQ(db.RangeEnd, 1710);
+}
+
+TEST(Selection, LoadingAFileStartsAfreshAndSavingKeepsNoChoice) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.vd1"));
+    QuietUserInterface ui;
+    TimelineDatabase db = LoadedDataSet();
+    ASSERT_TRUE(SaveDataFile(db, path, ui, {.ShowSavingMessage = false}));
+    SelectionChoice narrow = CurrentChoice(db);
+    narrow.Factions.fill(false);
+    narrow.Nations.fill(false);
+    narrow.FilterStart = 1600;
+    narrow.Rule = SpanRule::AnyTimeWithin;
+    ApplyChoice(db, narrow);
+    ASSERT_EQ(db.SelectedPeopleCount, 0);
+    // The choice is not part of the file: what it writes is what it wrote before.
+    const QString again = dir.filePath(QStringLiteral("again.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, again, ui, {.ShowSavingMessage = false}));
+    QFile first(path);
+    QFile second(again);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), second.readAll());
+
+    ASSERT_TRUE(LoadDataFile(db, path, ui));
+    EXPECT_EQ(db.FilterRule, SpanRule::WhollyWithin);
+    EXPECT_EQ(db.FilterStart, 1500);
+    EXPECT_TRUE(db.Factions.Included[1] && db.Nations.Included[20]);
+    EXPECT_FALSE(db.Factions.Included[0]);
+    EXPECT_EQ(db.SelectedPeopleCount, 5);
+    EXPECT_EQ(db.SelectedEventCount, 3);
 }
 
 TEST(Selection, UsageErrorsNameTheBadWord) {
