@@ -13,7 +13,7 @@
 
 namespace {
 
-// Printer errors go to standard error and printing goes on, as on the desktop;
+// A printer error goes to standard error and ends the job, as on the desktop;
 // the command then ends with status 1.
 class ChartUserInterface : public QuietUserInterface {
 public:
@@ -40,9 +40,12 @@ int RunChartCommand(const BatchRequest& request) {
     const TimelineKind kind =
         request.Kind == QLatin1String("people") ? TimelineKind::People : TimelineKind::Events;
     const TimelineText timeline = BuildTimelineText(db, kind);
+    QString note;
     if (timeline.Shown < timeline.Selected) {
         QTextStream(stderr) << "tessaline: the chart shows " << timeline.Shown << " of "
                             << timeline.Selected << " selected records\n";
+        note = QStringLiteral("Shows ") + QString::number(timeline.Shown) + QStringLiteral(" of ") +
+               QString::number(timeline.Selected) + QStringLiteral(" selected records");
     }
     // As the options window leaves it: 10 .. 300 years, then a whole number.
     const int yearsPerLine =
@@ -51,11 +54,7 @@ int RunChartCommand(const BatchRequest& request) {
     ChartUserInterface ui;
     if (!request.Pdf.isEmpty()) {
         PdfLinePrinter lines(request.Pdf, QStringLiteral("Tessaline Timeline Chart"));
-        // A file that cannot be written fails once here, not once per line.
-        if (!lines.NewPage()) {
-            return Failure(request.Pdf + QStringLiteral(": ") + lines.ErrorString());
-        }
-        PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, lines, ui);
+        PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, lines, ui, {}, note);
         return ui.Errors == 0 ? 0 : 1;
     }
     TextPagePrinter pages;

@@ -17,8 +17,8 @@ QString UsageText() {
         "       tessaline --timeline people|events [SELECTION] FILE\n"
         "       tessaline --chart people|events [--years N] [--pdf OUT] [SELECTION] FILE\n"
         "       tessaline --report people|events [--from YEAR] [--to YEAR] [--dates]\n"
-        "                 [--groupings] [--descriptions] FILE\n"
-        "       tessaline --list factions|occupations|groups|nations FILE\n"
+        "                 [--groupings] [--descriptions] [--pdf OUT] FILE\n"
+        "       tessaline --list factions|occupations|groups|nations [--pdf OUT] FILE\n"
         "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
         "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
         "       tessaline --save-as OUT FILE\n"
@@ -40,6 +40,8 @@ QString UsageText() {
         "  --draw KIND         the drawn chart: a PDF wall chart (A4 unless --paper, portrait\n"
         "                      unless --landscape), or the whole chart as SVG or PNG;\n"
         "                      --packed fills rows, --from and --to limit the years\n"
+        "  --pdf OUT           with --report or --list: write what Print prints as the\n"
+        "                      PDF file OUT\n"
         "  --save-as OUT       load FILE and save it again as OUT\n"
         "  --export KIND       all people or events of FILE as CSV in OUT.csv\n"
         "  --import KIND       FILE with the people or events of a CSV file (or the people\n"
@@ -100,9 +102,9 @@ struct CommandOnlyOptions {
 const QList<CommandOnlyOptions>& ModifierOptions() {
     static const QList<CommandOnlyOptions> groups = {
         {{u"chart"_s}, {Valued(u"years"_s, u"N"_s)}, u"--years goes with --chart"_s},
-        {{u"chart"_s, u"draw"_s},
+        {{u"chart"_s, u"draw"_s, u"report"_s, u"list"_s},
          {Valued(u"pdf"_s, u"OUT"_s)},
-         u"--pdf goes with --chart or --draw"_s},
+         u"--pdf goes with --chart, --draw, --report or --list"_s},
         {{u"report"_s, u"draw"_s},
          {Valued(u"from"_s, u"YEAR"_s), Valued(u"to"_s, u"YEAR"_s)},
          u"--from and --to go with --report or --draw"_s},

@@ -1,8 +1,38 @@
 #include "BatchCommands.h"
 
+#include <QStringList>
+
+#include "core/QuietUserInterface.h"
+#include "printing/PdfLinePrinter.h"
+#include "reports/ReportPrinting.h"
+
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 #include "reports/ReportText.h"
+
+namespace {
+
+// Keeps what printing says; the batch command decides what reaches standard error.
+class PrintUserInterface : public QuietUserInterface {
+public:
+    void ShowMessage(const QString& text, const QString&) override { Messages.append(text); }
+    QStringList Messages;
+};
+
+// After a print into a PDF file: the failure, or any warning (such as lines cut
+// at the right edge), on standard error.
+int PrintOutcome(bool ok, const PrintUserInterface& ui, qsizetype reports) {
+    if (!ok) {
+        return Failure(ui.Messages.isEmpty() ? QStringLiteral("printing failed")
+                                             : ui.Messages.constLast());
+    }
+    for (qsizetype i = 0; i < ui.Messages.size() - reports; ++i) {
+        Failure(ui.Messages[i]);
+    }
+    return 0;
+}
+
+}  // namespace
 
 int RunReportCommand(const BatchRequest& request) {
     TimelineDatabase db;
@@ -20,7 +50,15 @@ int RunReportCommand(const BatchRequest& request) {
     const ReportOptions options{.Dates = request.Dates,
                                 .Groupings = request.Groupings,
                                 .Descriptions = request.Descriptions};
-    WriteText(BuildReportText(db, kind, from, to, options));
+    const QString text = BuildReportText(db, kind, from, to, options);
+    if (!request.Pdf.isEmpty()) {
+        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline Report"));
+        PrintUserInterface ui;
+        // The count of printed lines is the last message; the desktop shows it.
+        const bool ok = PrintReportText(text, printer, ui) >= 0;
+        return PrintOutcome(ok, ui, 1);
+    }
+    WriteText(text);
     return 0;
 }
 
@@ -37,6 +75,13 @@ int RunListCommand(const BatchRequest& request) {
     } else if (request.Kind == QLatin1String("nations")) {
         kind = ListNations;
     }
-    WriteText(CategoryListLines(db, kind).join(db.LineBreak));
+    const QStringList lines = CategoryListLines(db, kind);
+    if (!request.Pdf.isEmpty()) {
+        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline ") + CategoryListTitle(kind));
+        PrintUserInterface ui;
+        const bool ok = PrintCategoryList(CategoryListTitle(kind), lines, printer, ui);
+        return PrintOutcome(ok, ui, 0);
+    }
+    WriteText(lines.join(db.LineBreak));
     return 0;
 }

@@ -65,3 +65,13 @@ bool RecordingPrinter::EndDoc() {
     Calls.append(QStringLiteral("end"));
     return TextPagePrinter::EndDoc();
 }
+
+int RecordingPrinter::FitColumns(int columns) {
+    Fitted.push_back(columns);
+    return ColumnsThatFit;
+}
+
+void RecordingPrinter::Abort() {
+    Calls.append(QStringLiteral("abort"));
+    Aborted = true;
+}

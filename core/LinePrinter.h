@@ -22,6 +22,18 @@ public:
     virtual int PageHeight() const = 0;
 
     virtual QString ErrorString() const = 0;
+
+    // Chooses the type size (and, if need be, the orientation) so that lines of
+    // `columns` characters fit across the page. Called before the first page.
+    // Returns how many characters a line may hold from then on: at least
+    // `columns` when they all fit.
+    virtual int FitColumns(int columns) { return columns; }
+    // A note for the foot of every page started from now on, beside the page
+    // number. Pages rendered as text carry no foot.
+    virtual void SetPageNote(const QString& note) { (void)note; }
+    // Gives the job up: what was printed so far is not delivered as a finished
+    // document. EndDoc must not follow.
+    virtual void Abort() {}
 };
 
 // Fixed line geometry shared by the text renderer and the recording printer:
@@ -68,12 +80,21 @@ public:
     bool PrintLine(const QString& line) override;
     bool EndDoc() override;
     QString ErrorString() const override { return m_error; }
+    int FitColumns(int columns) override;
+    void SetPageNote(const QString& note) override { Notes.append(note); }
+    void Abort() override;
 
     // Every call as "page", "line:<text>" or "end".
     QStringList Calls;
     // PrintLine fails on these call numbers (1-based count of PrintLine calls).
     std::vector<int> FailOnLines;
     QString FailureText = QStringLiteral("Printer out of paper");
+    // How many characters fit across the page, as FitColumns answers; the
+    // widths asked for are kept in Fitted.
+    int ColumnsThatFit = 100000;
+    std::vector<int> Fitted;
+    QStringList Notes;
+    bool Aborted = false;
 
 private:
     int m_lineCalls = 0;

@@ -1,11 +1,25 @@
 #include "PaintedLinePrinter.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
 #include <cmath>
 
 #include "Fonts.h"
+
+namespace {
+
+bool IsBlank(const QString& line) {
+    for (const QChar c : line) {
+        if (c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 PaintedLinePrinter::PaintedLinePrinter(double pointSize) : m_font(FixedPitchFont(pointSize)) {}
 
@@ -25,15 +39,18 @@ bool PaintedLinePrinter::Begin() {
     }
     QPagedPaintDevice& device = Device();
     if (!m_painter.begin(&device)) {
-        m_error = QStringLiteral("The printer %1 could not be started").arg(DeviceName());
+        m_error = StartFailure();
         return false;
     }
     m_painter.setFont(m_font);
     const QFontMetricsF metrics(m_font, &device);
     m_lineHeight = metrics.lineSpacing();
     m_ascent = metrics.ascent();
+    m_descent = metrics.descent();
     m_y = 0;
     m_pagePrinted = false;
+    m_pageNumber = 1;
+    m_pageNote = m_note;
     return true;
 }
 
@@ -42,23 +59,81 @@ double PaintedLinePrinter::PaintHeight() const {
     return device.pageLayout().paintRectPixels(device.logicalDpiY()).height();
 }
 
+double PaintedLinePrinter::PaintWidth() const {
+    const QPagedPaintDevice& device = Device();
+    return device.pageLayout().paintRectPixels(device.logicalDpiX()).width();
+}
+
 int PaintedLinePrinter::ToTwips(double deviceUnits) const {
     return static_cast<int>(std::lround(deviceUnits * 1440.0 / Device().logicalDpiY()));
+}
+
+int PaintedLinePrinter::ColumnsAt(double pointSize) const {
+    QFont font = m_font;
+    font.setPointSizeF(pointSize);
+    const QFontMetricsF metrics(font, const_cast<QPagedPaintDevice*>(&Device()));
+    const double advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    return advance > 0 ? static_cast<int>(std::floor(PaintWidth() / advance)) : 0;
+}
+
+double PaintedLinePrinter::SizeFor(int columns) const {
+    if (ColumnsAt(DefaultPointSize) >= columns) {
+        return DefaultPointSize;
+    }
+    // The advance of a fixed-pitch font grows with its size; the first guess is
+    // taken down in small steps where hinting rounds it up.
+    const double guess = DefaultPointSize * ColumnsAt(DefaultPointSize) / columns;
+    for (double size = std::floor(guess * 10) / 10; size >= SmallestPointSize; size -= 0.1) {
+        if (ColumnsAt(size) >= columns) {
+            return size;
+        }
+    }
+    return 0;
+}
+
+int PaintedLinePrinter::FitColumns(int columns) {
+    if (m_painter.isActive()) {
+        return ColumnsAt(m_font.pointSizeF());  // too late to change the type
+    }
+    double size = SizeFor(columns);
+    if (size == 0 && Device().pageLayout().orientation() == QPageLayout::Portrait) {
+        Device().setPageOrientation(QPageLayout::Landscape);
+        size = SizeFor(columns);
+    }
+    m_font.setPointSizeF(size == 0 ? SmallestPointSize : size);
+    return ColumnsAt(m_font.pointSizeF());
+}
+
+void PaintedLinePrinter::DrawFoot() {
+    const double y = PaintHeight() - m_descent;
+    const QString page = QStringLiteral("Page ") + QString::number(m_pageNumber);
+    const QFontMetricsF metrics(m_font, &Device());
+    m_painter.drawText(QPointF(PaintWidth() - metrics.horizontalAdvance(page), y), page);
+    if (!m_pageNote.isEmpty()) {
+        m_painter.drawText(QPointF(0, y), m_pageNote);
+    }
+}
+
+bool PaintedLinePrinter::StartNextPage() {
+    DrawFoot();
+    if (!Device().newPage()) {
+        m_error = QStringLiteral("The printer could not start a new page.");
+        return false;
+    }
+    ++m_pageNumber;
+    m_y = 0;
+    m_pagePrinted = false;
+    return true;
 }
 
 bool PaintedLinePrinter::NewPage() {
     if (!Begin()) {
         return false;
     }
-    if (!m_pagePrinted) {
-        return true;  // the page in hand is still blank
-    }
-    if (!Device().newPage()) {
-        m_error = QStringLiteral("The printer could not start a new page");
+    if (m_pagePrinted && !StartNextPage()) {
         return false;
     }
-    m_y = 0;
-    m_pagePrinted = false;
+    m_pageNote = m_note;
     return true;
 }
 
@@ -66,14 +141,11 @@ bool PaintedLinePrinter::PrintLine(const QString& line) {
     if (!Begin()) {
         return false;
     }
-    if (m_pagePrinted && m_y + m_lineHeight > PaintHeight()) {
-        if (!Device().newPage()) {
-            m_error = QStringLiteral("The printer could not start a new page");
-            return false;
-        }
-        m_y = 0;
+    if (m_pagePrinted && m_y + m_lineHeight > PaintHeight() && !StartNextPage()) {
+        return false;
     }
-    if (!line.isEmpty()) {
+    // Blanks leave no mark; most lines of a chart strip are blanks.
+    if (!IsBlank(line)) {
         m_painter.drawText(QPointF(0, m_y + m_ascent), line);
     }
     m_y += m_lineHeight;
@@ -85,11 +157,27 @@ bool PaintedLinePrinter::EndDoc() {
     if (!m_painter.isActive()) {
         return true;
     }
+    DrawFoot();
     if (!m_painter.end()) {
-        m_error = QStringLiteral("The print job could not be finished");
+        m_error = QStringLiteral("The print job could not be finished.");
         return false;
     }
     return true;
+}
+
+void PaintedLinePrinter::Abort() {
+    if (!m_painter.isActive()) {
+        return;
+    }
+    if (!AbortDevice() && OutputFile().isEmpty()) {
+        // A printer that cannot drop a job gets its pages marked as unfinished.
+        m_painter.drawText(QPointF(0, m_y + m_ascent),
+                           QStringLiteral("Printing was cancelled here; the rest is missing."));
+    }
+    m_painter.end();
+    if (!OutputFile().isEmpty()) {
+        QFile::remove(OutputFile());
+    }
 }
 
 int PaintedLinePrinter::CurrentY() const {

@@ -9,10 +9,12 @@ class QPagedPaintDevice;
 
 // Prints lines on a paged paint device (a printer, a PDF file) in a fixed-pitch
 // font, so that the columns of the strips of a chart line up from page to page.
+// The foot of every page carries the page number and the note set for it; it
+// stands in the zone the page planning keeps free at the bottom of each page.
 // The device is asked for through Device(), so a subclass may own it.
 class PaintedLinePrinter : public LinePrinter {
 public:
-    explicit PaintedLinePrinter(double pointSize = 9.0);
+    explicit PaintedLinePrinter(double pointSize = DefaultPointSize);
     ~PaintedLinePrinter() override;
 
     bool NewPage() override;
@@ -21,25 +23,51 @@ public:
     int CurrentY() const override;
     int PageHeight() const override;
     QString ErrorString() const override { return m_error; }
+    int FitColumns(int columns) override;
+    void SetPageNote(const QString& note) override { m_note = note; }
+    void Abort() override;
+
+    // The type size lines are printed in.
+    double PointSize() const { return m_font.pointSizeF(); }
+
+    static constexpr double DefaultPointSize = 9.0;
+    // Smaller type is no longer comfortable to read on paper.
+    static constexpr double SmallestPointSize = 6.0;
 
 protected:
     virtual QPagedPaintDevice& Device() = 0;
     virtual const QPagedPaintDevice& Device() const = 0;
-    // Names the device in the message shown when it cannot be started.
-    virtual QString DeviceName() const = 0;
+    // The message when the device cannot be started: what failed and what to do.
+    virtual QString StartFailure() const = 0;
+    // Drops the job on the device; false when the device cannot.
+    virtual bool AbortDevice() { return false; }
+    // The file the job writes, removed when the job is given up; empty for a printer.
+    virtual QString OutputFile() const = 0;
     // Ends painting; a subclass that owns its device calls this in its destructor.
     void Close();
 
 private:
     bool Begin();
+    bool StartNextPage();
+    void DrawFoot();
     int ToTwips(double deviceUnits) const;
     double PaintHeight() const;
+    double PaintWidth() const;
+    // How many characters fit across the page in the fixed-pitch type of this size.
+    int ColumnsAt(double pointSize) const;
+    // The largest size up to the usual one in which columns fit, or 0 when even
+    // the smallest size is too large.
+    double SizeFor(int columns) const;
 
     QPainter m_painter;
     QFont m_font;
     double m_y = 0;           // device units from the top of the printable area
     double m_lineHeight = 0;  // device units
     double m_ascent = 0;
+    double m_descent = 0;
     bool m_pagePrinted = false;
+    int m_pageNumber = 0;
+    QString m_note;      // for pages started from now on
+    QString m_pageNote;  // of the page in hand
     QString m_error;
 };

@@ -11,3 +11,8 @@ PdfLinePrinter::PdfLinePrinter(const QString& fileName, const QString& title, do
 PdfLinePrinter::~PdfLinePrinter() {
     Close();  // while the writer still exists
 }
+
+QString PdfLinePrinter::StartFailure() const {
+    return QStringLiteral("The PDF file ") + m_fileName +
+           QStringLiteral(" could not be written. Choose a folder you may write to.");
+}

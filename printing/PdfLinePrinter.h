@@ -8,13 +8,15 @@
 // printer; needs no widgets, so batch commands write PDF files with it.
 class PdfLinePrinter : public PaintedLinePrinter {
 public:
-    PdfLinePrinter(const QString& fileName, const QString& title, double pointSize = 9.0);
+    PdfLinePrinter(const QString& fileName, const QString& title,
+                   double pointSize = DefaultPointSize);
     ~PdfLinePrinter() override;
 
 protected:
     QPagedPaintDevice& Device() override { return m_writer; }
     const QPagedPaintDevice& Device() const override { return m_writer; }
-    QString DeviceName() const override { return m_fileName; }
+    QString StartFailure() const override;
+    QString OutputFile() const override { return m_fileName; }
 
 private:
     QString m_fileName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class LinePrinter;
 class UserInterface;
@@ -9,8 +10,18 @@ class UserInterface;
 // than this below it starts a new page with its header.
 inline constexpr int ReportBottomZoneTwips = 1500;
 
+// The length of the longest line of text (lines separated by CR LF).
+qsizetype WidestLine(const QString& text);
+
 // Prints a report text (lines separated by CR LF) line by line, with the page
-// header on every page, ends the document and tells the user how many lines
-// were printed. A printer error stops at once: its text is shown, the document
-// is not ended, and the result is -1. Otherwise returns the lines printed.
+// header on every page, in the largest type (up to the usual size) in which the
+// widest line fits across the page, ends the document and tells the user how
+// many lines were printed. A printer error stops at once: its text is shown,
+// the job is given up, and the result is -1. Otherwise returns the lines printed.
 long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui);
+
+// Prints a category list as its window shows it: the list's title over its
+// numbered lines, the title again on every further page. Nothing is said on
+// success; a printer error is shown, the job given up, and the result is false.
+bool PrintCategoryList(const QString& title, const QStringList& lines, LinePrinter& printer,
+                       UserInterface& ui);

@@ -9,64 +9,80 @@
 
 namespace {
 
-// A failed printer call: the printer's own text, then where in the strip it
-// happened. Printing goes on with the next step.
-void Report(LinePrinter& printer, UserInterface& ui, qsizetype start, qsizetype pos) {
-    ui.ShowMessage(printer.ErrorString() + SignForm(start) + SignForm(pos));
-}
-
-void Print(LinePrinter& printer, UserInterface& ui, const QString& line, qsizetype start,
-           qsizetype pos) {
-    if (!printer.PrintLine(line)) {
-        Report(printer, ui, start, pos);
+// A failed printer call ends the job: one message saying what failed and what
+// to do, and the job is given up so that no cut document passes for a whole one.
+bool Fail(LinePrinter& printer, UserInterface& ui) {
+    QString error = printer.ErrorString();
+    if (error.isEmpty()) {
+        error = QStringLiteral("The printer reported an error.");
     }
+    printer.Abort();
+    ui.ShowMessage(error);
+    return false;
 }
 
-void Header(LinePrinter& printer, UserInterface& ui, qsizetype start, qsizetype pos) {
+bool Header(LinePrinter& printer) {
     if (!printer.NewPage()) {
-        Report(printer, ui, start, pos);
+        return false;
     }
-    Print(printer, ui, QString(), start, pos);
-    Print(printer, ui, QString(), start, pos);
-    Print(printer, ui, ChartTitle, start, pos);
-    Print(printer, ui, QString(), start, pos);
-    Print(printer, ui, QString(), start, pos);
+    const QString lines[] = {QString(), QString(), ChartTitle, QString(), QString()};
+    for (const QString& line : lines) {
+        if (!printer.PrintLine(line)) {
+            return false;
+        }
+    }
+    return true;
 }
 
-void Strip(const QString& text, int first, int last, LinePrinter& printer, UserInterface& ui,
-           const ChartProgress& progress, long long doneBefore, long long total) {
-    // Every line, the last one included, ends with a line break.
-    const QString lines = text + QLatin1StringView("\r\n");
-    Header(printer, ui, 0, 0);
-    // start and pos are 1-based positions in lines, as the error message shows them.
+enum class StripEnd { Done, Failed, Cancelled };
+
+StripEnd Strip(const QString& text, int first, int last, LinePrinter& printer,
+               const ChartProgress& progress, long long doneBefore, long long total) {
+    if (!Header(printer)) {
+        return StripEnd::Failed;
+    }
+    const qsizetype length = text.size();
     qsizetype start = 0;
-    qsizetype pos = -1;
     long long done = 0;
-    do {
-        start = pos + 2;
-        pos = lines.indexOf(QLatin1Char('\r'), start - 1) + 1;
-        if (pos > 0) {
-            const qsizetype length = pos - start;
-            QString piece;
-            if (first >= 1 && length >= first) {
-                const qsizetype end = std::min<qsizetype>(last, length);
-                piece = lines.mid(start - 1 + first - 1, std::max<qsizetype>(end - first + 1, 0));
-            } else {
-                piece = QStringLiteral(" ");
-            }
-            Print(printer, ui, piece, start, pos);
-            ++done;
-            if (progress && done % 256 == 0) {
-                progress(doneBefore + done, total);
-            }
+    // Every line, the last one included, is followed by a CR LF.
+    for (;;) {
+        qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0) {
+            cr = length;
+        }
+        const qsizetype lineLength = cr - start;
+        QString piece;
+        if (first >= 1 && lineLength >= first) {
+            const qsizetype end = std::min<qsizetype>(last, lineLength);
+            piece = text.mid(start + first - 1, std::max<qsizetype>(end - first + 1, 0));
+        } else {
+            piece = QStringLiteral(" ");
+        }
+        if (!printer.PrintLine(piece)) {
+            return StripEnd::Failed;
+        }
+        ++done;
+        if (progress && done % 256 == 0 && !progress(doneBefore + done, total)) {
+            return StripEnd::Cancelled;
         }
         if (printer.CurrentY() + ChartBottomZoneTwips > printer.PageHeight()) {
-            Header(printer, ui, start, pos);
+            if (!Header(printer)) {
+                return StripEnd::Failed;
+            }
         }
-    } while (pos != 0);
-    if (progress) {
-        progress(doneBefore + done, total);
+        if (cr >= length) {
+            break;
+        }
+        start = cr + 2;  // past the CR and its LF
     }
+    // The test after the line break appended to the last line finds no line.
+    if (printer.CurrentY() + ChartBottomZoneTwips > printer.PageHeight() && !Header(printer)) {
+        return StripEnd::Failed;
+    }
+    if (progress && !progress(doneBefore + done, total)) {
+        return StripEnd::Cancelled;
+    }
+    return StripEnd::Done;
 }
 
 long long LineCount(const QString& text) {
@@ -75,13 +91,31 @@ long long LineCount(const QString& text) {
 
 }  // namespace
 
-void PrintChartHeader(LinePrinter& printer, UserInterface& ui) {
-    Header(printer, ui, 0, 0);
+bool PrintChartHeader(LinePrinter& printer, UserInterface& ui) {
+    return Header(printer) || Fail(printer, ui);
 }
 
-void PrintChartStrip(const QString& text, int first, int last, LinePrinter& printer,
+bool PrintChartStrip(const QString& text, int first, int last, LinePrinter& printer,
                      UserInterface& ui, const ChartProgress& progress) {
-    Strip(text, first, last, printer, ui, progress, 0, LineCount(text));
+    switch (Strip(text, first, last, printer, progress, 0, LineCount(text))) {
+        case StripEnd::Done:
+            return true;
+        case StripEnd::Failed:
+            return Fail(printer, ui);
+        case StripEnd::Cancelled:
+            printer.Abort();
+            return false;
+    }
+    return false;
+}
+
+QString ChartPageNote(int rangeStart, int first, int last, const QString& note) {
+    QString text = QStringLiteral("Years ") + QString::number(rangeStart + first) +
+                   QStringLiteral(" to ") + QString::number(rangeStart + last);
+    if (!note.isEmpty()) {
+        text += QStringLiteral("   ") + note;
+    }
+    return text;
 }
 
 long long ChartStripCount(int yearsPerLine, int rangeStart, int rangeEnd) {
@@ -97,23 +131,44 @@ long long ChartStripCount(int yearsPerLine, int rangeStart, int rangeEnd) {
 }
 
 bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
-                LinePrinter& printer, UserInterface& ui, const ChartProgress& progress) {
+                LinePrinter& printer, UserInterface& ui, const ChartProgress& progress,
+                const QString& note) {
     if (yearsPerLine < MinYearsPerLine) {
         return false;
     }
+    // A strip wider than the page even in the smallest type is printed in
+    // parts side by side, so that no column is lost.
+    const int fit = std::max(printer.FitColumns(yearsPerLine), 1);
+    const int parts = (yearsPerLine + fit - 1) / fit;
+    const int partWidth = (yearsPerLine + parts - 1) / parts;
     const long long strips = ChartStripCount(yearsPerLine, rangeStart, rangeEnd);
     const long long linesPerStrip = LineCount(text);
-    const long long total = strips * linesPerStrip;
+    const long long total = strips * parts * linesPerStrip;
+    long long done = 0;
     long long last = 0;
     for (long long strip = 0; strip < strips; ++strip) {
         const long long first = last + 1;
         last = first + yearsPerLine - 1;
-        // Years are 16-bit, so columns stay far inside int.
-        Strip(text, static_cast<int>(first), static_cast<int>(last), printer, ui, progress,
-              strip * linesPerStrip, total);
+        for (long long from = first; from <= last; from += partWidth) {
+            const long long to = std::min(last, from + partWidth - 1);
+            // Years are 16-bit, so columns stay far inside int.
+            printer.SetPageNote(
+                ChartPageNote(rangeStart, static_cast<int>(from), static_cast<int>(to), note));
+            switch (Strip(text, static_cast<int>(from), static_cast<int>(to), printer, progress,
+                          done, total)) {
+                case StripEnd::Done:
+                    break;
+                case StripEnd::Failed:
+                    return Fail(printer, ui);
+                case StripEnd::Cancelled:
+                    printer.Abort();
+                    return false;
+            }
+            done += linesPerStrip;
+        }
     }
     if (!printer.EndDoc()) {
-        ui.ShowMessage(printer.ErrorString());
+        return Fail(printer, ui);
     }
     return true;
 }

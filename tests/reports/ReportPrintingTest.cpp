@@ -89,10 +89,36 @@ TEST(PrintReport, ErrorStopsAtOnce) {
         printer.FailOnLines = {c.failingCall};
         ScriptedUserInterface ui;
         EXPECT_EQ(PrintReportText(QStringLiteral("a\r\nb\r\nc"), printer, ui), -1);
-        EXPECT_EQ(printer.Calls.last(), QLatin1String(c.lastCall)) << c.failingCall;
+        // The job is given up right after the failing call.
+        ASSERT_GE(printer.Calls.size(), 2);
+        EXPECT_EQ(printer.Calls[printer.Calls.size() - 2], QLatin1String(c.lastCall))
+            << c.failingCall;
+        EXPECT_EQ(printer.Calls.last(), QStringLiteral("abort")) << c.failingCall;
         EXPECT_FALSE(printer.Calls.contains(QStringLiteral("end"))) << c.failingCall;
         EXPECT_FALSE(printer.Ended());
         EXPECT_EQ(ui.Messages(), QStringList{printer.FailureText}) << c.failingCall;
+    }
+}
+
+TEST(PrintReport, TypeFitsTheWidestLineOrTheUserIsToldWhatIsCut) {
+    struct {
+        int columnsThatFit;
+        QStringList messages;
+    } const cases[] = {
+        {100, {QStringLiteral("Printed 3 lines")}},
+        {6, {QStringLiteral("Printed 3 lines")}},
+        {4,
+         {QStringLiteral("The widest line has 6 characters; the paper holds 4, so longer lines "
+                         "are cut at the right edge."),
+          QStringLiteral("Printed 3 lines")}},
+    };
+    for (const auto& c : cases) {
+        RecordingPrinter printer;
+        printer.ColumnsThatFit = c.columnsThatFit;
+        ScriptedUserInterface ui;
+        PrintReportText(QStringLiteral("ab\r\nabcdef\r\nabc"), printer, ui);
+        EXPECT_EQ(printer.Fitted, std::vector<int>{6});
+        EXPECT_EQ(ui.Messages(), c.messages) << c.columnsThatFit;
     }
 }
 

@@ -163,20 +163,88 @@ TEST(ChartPages, StripEndingInTheBottomZoneLeavesAHeaderOnlyPageBeforeTheNextStr
     EXPECT_EQ(printer.Pages()[3].size(), 5);
 }
 
-TEST(ChartErrors, ShowThePrinterTextWithStartAndPosAndPrintingGoesOn) {
+TEST(ChartErrors, TheFirstFailureEndsTheJobWithOneMessage) {
+    // Call 1 is the header's first line; call 7 the second text line of the first strip.
+    for (const int failing : {1, 7}) {
+        ScriptedUserInterface ui;
+        ui.PreparePrinter = [failing](RecordingPrinter& p) { p.FailOnLines = {failing}; };
+        std::unique_ptr<LinePrinter> printer = ui.OpenLinePrinter();
+        EXPECT_FALSE(PrintChart(QStringLiteral("AB\r\nCDE\r\nF"), 10, 1790, 1880, *printer, ui));
+        EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Printer out of paper")});
+        const RecordingPrinter& p = *ui.Printers[0];
+        EXPECT_TRUE(p.Aborted);
+        EXPECT_FALSE(p.Ended());
+        EXPECT_EQ(p.Calls.mid(p.Calls.size() - 2).value(0).left(5), QStringLiteral("fail:"));
+        EXPECT_EQ(p.Calls.back(), QStringLiteral("abort"));
+    }
+}
+
+TEST(ChartJob, CancelFromProgressGivesTheJobUpQuietly) {
     ScriptedUserInterface ui;
-    ui.PreparePrinter = [](RecordingPrinter& p) {
-        // Call 1 is the header's first line; call 7 the second text line.
-        p.FailOnLines = {1, 7};
+    RecordingPrinter printer;
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines.append(Ruler(100));
+    }
+    int calls = 0;
+    EXPECT_FALSE(PrintChart(lines.join(QStringLiteral("\r\n")), 10, 1790, 1880, printer, ui,
+                            [&calls](long long, long long) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(printer.Aborted);
+    EXPECT_FALSE(printer.Ended());
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    // Two progress steps of 256 lines: the job stopped inside the first strip.
+    qsizetype printed = 0;
+    for (const QStringList& piece : Strips(printer)) {
+        printed += piece.size();
+    }
+    EXPECT_EQ(printed, 512);
+}
+
+struct FitCase {
+    int yearsPerLine;
+    int columnsThatFit;
+    QStringList notes;
+};
+
+TEST(ChartFit, AStripTooWideForThePageIsPrintedInPartsSideBySide) {
+    // Range 1790 .. 1880; the line is a ruler of 200 columns.
+    const FitCase cases[] = {
+        {80, 80, {QStringLiteral("Years 1791 to 1870"), QStringLiteral("Years 1871 to 1950")}},
+        {80, 300, {QStringLiteral("Years 1791 to 1870"), QStringLiteral("Years 1871 to 1950")}},
+        {80,
+         50,
+         {QStringLiteral("Years 1791 to 1830"), QStringLiteral("Years 1831 to 1870"),
+          QStringLiteral("Years 1871 to 1910"), QStringLiteral("Years 1911 to 1950")}},
+        {300, 218, {QStringLiteral("Years 1791 to 1940"), QStringLiteral("Years 1941 to 2090")}},
     };
-    std::unique_ptr<LinePrinter> printer = ui.OpenLinePrinter();
-    PrintChartStrip(QStringLiteral("AB\r\nCDE\r\nF"), 1, 10, *printer, ui);
-    EXPECT_EQ(ui.Messages(), (QStringList{QStringLiteral("Printer out of paper 0 0"),
-                                          QStringLiteral("Printer out of paper 5 8")}));
-    const QStringList calls = ui.Printers[0]->Calls;
-    EXPECT_EQ(calls.mid(calls.size() - 3),
-              (QStringList{QStringLiteral("line:AB"), QStringLiteral("fail:CDE"),
-                           QStringLiteral("line:F")}));
+    for (const FitCase& c : cases) {
+        ScriptedUserInterface ui;
+        RecordingPrinter printer;
+        printer.ColumnsThatFit = c.columnsThatFit;
+        ASSERT_TRUE(PrintChart(Ruler(200), c.yearsPerLine, 1790, 1880, printer, ui, {}, QString()));
+        EXPECT_EQ(printer.Fitted, std::vector<int>{c.yearsPerLine});
+        EXPECT_EQ(printer.Notes, c.notes);
+        // The pieces laid side by side give the line back up to the last column covered.
+        QString joined;
+        for (const QStringList& strip : Strips(printer)) {
+            ASSERT_EQ(strip.size(), 1);
+            EXPECT_LE(strip[0].size(), c.columnsThatFit);
+            joined += strip[0].trimmed();
+        }
+        const int covered =
+            c.yearsPerLine * static_cast<int>(ChartStripCount(c.yearsPerLine, 1790, 1880));
+        EXPECT_EQ(joined, Ruler(std::min(covered, 200)));
+    }
+}
+
+TEST(ChartFit, TheNoteFollowsTheYearsOnEveryPage) {
+    ScriptedUserInterface ui;
+    RecordingPrinter printer;
+    PrintChart(QStringLiteral("x"), 80, 1790, 1800, printer, ui, {},
+               QStringLiteral("Shows 1 of 3 selected records"));
+    EXPECT_EQ(printer.Notes,
+              QStringList{QStringLiteral("Years 1791 to 1870   Shows 1 of 3 selected records")});
 }
 
 TEST(YearsPerLineRule, KeepsTheLeadingNumberWithinTenToThreeHundred) {

@@ -23,6 +23,9 @@ public:
     int CurrentY() const override { return m_p.CurrentY(); }
     int PageHeight() const override { return m_p.PageHeight(); }
     QString ErrorString() const override { return m_p.ErrorString(); }
+    int FitColumns(int columns) override { return m_p.FitColumns(columns); }
+    void SetPageNote(const QString& note) override { m_p.SetPageNote(note); }
+    void Abort() override { m_p.Abort(); }
 
 private:
     RecordingPrinter& m_p;

@@ -83,12 +83,29 @@ std::optional<QString> QtUserInterface::ChooseFileToSave(const QString& proposed
 }
 
 bool QtUserInterface::ChoosePrinter() {
+    // The file chosen last is offered again for the whole session.
+    if (m_printer.outputFileName().isEmpty() && !m_chosenFile.isEmpty()) {
+        m_printer.setOutputFileName(m_chosenFile);
+    }
     QPrintDialog dialog(&m_printer, DialogParent());
     dialog.setObjectName(QStringLiteral("CMDialog3"));
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    m_chosenFile = m_printer.outputFileName();
+    return true;
+}
+
+bool QtUserInterface::PrinterUsable() const {
+    return !m_printer.outputFileName().isEmpty() || !m_printer.printerName().isEmpty();
 }
 
 std::unique_ptr<LinePrinter> QtUserInterface::OpenLinePrinter() {
+    // With no printer and no file to print to, the printer dialog comes first
+    // rather than a job that is bound to fail.
+    if (!PrinterUsable() && !ChoosePrinter()) {
+        return nullptr;
+    }
     return std::make_unique<QtLinePrinter>(m_printer);
 }
 
@@ -114,9 +131,7 @@ bool QtUserInterface::PrintPicture(const QImage& picture, QString* error) {
     }
     QPainter painter;
     if (!painter.begin(&m_printer)) {
-        const QString name = m_printer.outputFileName().isEmpty() ? m_printer.printerName()
-                                                                  : m_printer.outputFileName();
-        return fail(QStringLiteral("The printer %1 could not be started").arg(name));
+        return fail(QtLinePrinter::SetupAdvice(m_printer));
     }
     // Scaled to the printable width or height, whichever is reached first,
     // centred across the page and at its top.

@@ -31,6 +31,8 @@ public:
     bool PrintPicture(const QImage& picture, QString* error) override;
 
     QPrinter& Printer() { return m_printer; }
+    // Whether a printer or an output file is chosen.
+    bool PrinterUsable() const;
 
 private:
     QWidget* DialogParent() const;
@@ -39,4 +41,5 @@ private:
     QPointer<QWidget> m_mainWindow;
     QString m_lastFolder;
     QPrinter m_printer;
+    QString m_chosenFile;  // the output file chosen last in the printer dialog
 };

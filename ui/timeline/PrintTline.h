@@ -50,8 +50,12 @@ private:
     QPushButton* m_cancel;
 };
 
+// How long a chart job runs before its progress box shows (tests shorten it).
+inline int ChartProgressDelayMs = 500;
+
 // The Print command after the printer dialog: asks for the options, then prints
 // text (lines separated by CR LF) as a chart on the chosen printer, showing
-// progress on a big job. Cancel in the options window prints nothing.
+// progress on a big job; Cancel or Escape in the progress box gives the job up.
+// Cancel in the options window prints nothing. note goes to the foot of every page.
 void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterface& ui,
-                   QWidget* parent);
+                   QWidget* parent, const QString& note = {});

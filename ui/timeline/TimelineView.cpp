@@ -547,7 +547,12 @@ void TimelineView::Print() {
     if (!m_ui.ChoosePrinter()) {
         return;
     }
-    PrintTimeline(Text(), m_db, m_ui, this);
+    QString note;
+    if (m_shown < m_selected) {
+        note = QStringLiteral("Shows ") + QString::number(m_shown) + QStringLiteral(" of ") +
+               QString::number(m_selected) + QStringLiteral(" selected records");
+    }
+    PrintTimeline(Text(), m_db, m_ui, this, note);
 }
 
 void TimelineView::Exit() {

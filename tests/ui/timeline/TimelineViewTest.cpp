@@ -10,6 +10,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <QProgressDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -357,6 +360,54 @@ TEST_F(TimelineViewTest, PrinterDialogCancelEndsThePrintCommand) {
     EXPECT_EQ(watcher.Seen, 0);  // no options window
     EXPECT_TRUE(ui.Printers.empty());
     EXPECT_EQ(ui.Texts(QStringLiteral("printer")).size(), 1);
+}
+
+TEST_F(TimelineViewTest, EscapeDuringAChartPrintGivesTheJobUpAndTheProgramStaysUsable) {
+    auto people = OpenView<Ptime>();
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines.append(QStringLiteral("Person %1 ").arg(i).repeated(10));
+    }
+    people->TextArea()->setPlainText(lines.join(QLatin1Char('\n')));
+    const int delay = ChartProgressDelayMs;
+    ChartProgressDelayMs = 0;
+    // The options window first, then the progress box: Escape on the box. The
+    // two may share an address, so they are told apart by kind.
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr ||
+            seen.contains(QLatin1StringView(modal->metaObject()->className()))) {
+            return;
+        }
+        seen.append(QLatin1StringView(modal->metaObject()->className()));
+        if (auto* options = qobject_cast<PrintTline*>(modal)) {
+            options->OK();
+        } else if (qobject_cast<QProgressDialog*>(modal) != nullptr) {
+            // Nothing else may be used while the job runs.
+            EXPECT_TRUE(modal->isModal());
+            EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    poll.start();
+    people->Print();
+    poll.stop();
+    ChartProgressDelayMs = delay;
+
+    ASSERT_EQ(seen.size(), 2);
+    ASSERT_EQ(ui.Printers.size(), 1u);
+    const RecordingPrinter& printer = *ui.Printers[0];
+    EXPECT_TRUE(printer.Aborted);
+    EXPECT_FALSE(printer.Ended());
+    EXPECT_LT(printer.Calls.count(), 5 * (5000 + 5));  // stopped well before the end
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The view works on and closes as usual.
+    people->Build();
+    EXPECT_TRUE(people->close());
 }
 
 struct PrintCase {

@@ -1,0 +1,167 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinting.h"
+#include "support/TestFiles.h"
+
+// The PDF files of the batch commands checked as a reader sees them: every word
+// inside the page, the page feet, and nothing cut.
+
+namespace {
+
+struct Word {
+    int page;
+    double xMin;
+    double xMax;
+    QString text;
+};
+
+struct PdfText {
+    double pageWidth = 0;
+    double pageHeight = 0;
+    std::vector<Word> words;
+    QString layout;  // the text with its lines kept, pages split by form feeds
+};
+
+QString Tool(const char* name) {
+    return QStandardPaths::findExecutable(QLatin1StringView(name));
+}
+
+QString RunProgram(const QString& program, const QStringList& args, int* status = nullptr,
+                   QString* errors = nullptr) {
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    if (status) {
+        *status = process.exitCode();
+    }
+    if (errors) {
+        *errors = QString::fromUtf8(process.readAllStandardError());
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+PdfText ReadPdf(const QString& pdf) {
+    PdfText result;
+    const QString bbox =
+        RunProgram(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.-]+)" yMin="[\d.-]+" xMax="([\d.-]+)" yMax="[\d.-]+">([^<]*)</word>)re"));
+    int pageNumber = 0;
+    for (const QString& line : bbox.split(QLatin1Char('\n'))) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            ++pageNumber;
+            result.pageWidth = m.captured(1).toDouble();
+            result.pageHeight = m.captured(2).toDouble();
+        } else if (const auto w = word.match(line); w.hasMatch()) {
+            result.words.push_back(
+                {pageNumber, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3)});
+        }
+    }
+    result.layout =
+        RunProgram(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return result;
+}
+
+class PdfPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Tool("pdftotext").isEmpty()) {
+            GTEST_SKIP() << "pdftotext is not installed";
+        }
+        program = qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline");
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // Every word stands inside the page, away from its edges.
+    static void ExpectInsideThePage(const PdfText& pdf, const std::string& what) {
+        ASSERT_FALSE(pdf.words.empty()) << what;
+        for (const Word& w : pdf.words) {
+            EXPECT_GE(w.xMin, 0.0) << what << ": " << w.text.toStdString();
+            EXPECT_LE(w.xMax, pdf.pageWidth) << what << ": " << w.text.toStdString();
+        }
+    }
+
+    QTemporaryDir dir;
+    QString program;
+    const QString example = SourcePath(QStringLiteral("examples/history.vd1"));
+};
+
+TEST_F(PdfPrint, TheWidestReportLineFitsTheWidthOfThePage) {
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    int status = -1;
+    QString errors;
+    const QStringList options = {QStringLiteral("--report"), QStringLiteral("people"),
+                                 QStringLiteral("--dates"), QStringLiteral("--groupings"),
+                                 QStringLiteral("--descriptions")};
+    RunProgram(program, options + QStringList{QStringLiteral("--pdf"), pdf, example}, &status,
+               &errors);
+    ASSERT_EQ(status, 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("tessaline: "))) << errors.toStdString();
+    const PdfText text = ReadPdf(pdf);
+    ExpectInsideThePage(text, "report");
+    // Every word of every report line is on paper, the last ones of the widest too.
+    const QString report = RunProgram(program, options + QStringList{example});
+    const QString printed = text.layout.simplified();
+    for (const QString& line : report.split(QLatin1Char('\n'))) {
+        EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString();
+    }
+    EXPECT_TRUE(text.layout.contains(QStringLiteral("Page 1")));
+}
+
+TEST_F(PdfPrint, ChartStripsOfAnyWidthStayInsideThePage) {
+    for (const int years : {10, 80, 108, 300}) {
+        const QString pdf = dir.filePath(QStringLiteral("chart%1.pdf").arg(years));
+        int status = -1;
+        QString errors;
+        RunProgram(program,
+                   {QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--years"),
+                    QString::number(years), QStringLiteral("--pdf"), pdf, example},
+                   &status, &errors);
+        ASSERT_EQ(status, 0) << errors.toStdString();
+        const PdfText text = ReadPdf(pdf);
+        ExpectInsideThePage(text, std::to_string(years) + " years per line");
+        // Each page's foot names the years of its strip and the page number.
+        static const QRegularExpression foot(
+            QStringLiteral(R"re(Years -?\d+ to -?\d+ +Page \d+)re"));
+        const QStringList pages = text.layout.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        for (const QString& page : pages) {
+            EXPECT_TRUE(foot.match(page).hasMatch()) << years << ": " << page.toStdString();
+        }
+    }
+}
+
+TEST_F(PdfPrint, ListIsPrintedWithItsTitleAndTheFileErrorIsOneMessage) {
+    const QString pdf = dir.filePath(QStringLiteral("factions.pdf"));
+    int status = -1;
+    QString errors;
+    RunProgram(program,
+               {QStringLiteral("--list"), QStringLiteral("factions"), QStringLiteral("--pdf"), pdf,
+                example},
+               &status, &errors);
+    ASSERT_EQ(status, 0) << errors.toStdString();
+    const QString lines =
+        RunProgram(program, {QStringLiteral("--list"), QStringLiteral("factions"), example});
+    const PdfText text = ReadPdf(pdf);
+    EXPECT_TRUE(text.layout.trimmed().startsWith(QStringLiteral("Factions")));
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(text.layout.simplified().contains(line.simplified())) << line.toStdString();
+    }
+
+    const QString unwritable = dir.filePath(QStringLiteral("missing/report.pdf"));
+    RunProgram(program,
+               {QStringLiteral("--report"), QStringLiteral("people"), QStringLiteral("--pdf"),
+                unwritable, example},
+               &status, &errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors.count(QStringLiteral("tessaline: ")), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(unwritable)) << errors.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "printing/PdfLinePrinter.h"
+#include "reports/ReportPrinting.h"
+#include "reports/TimelineChart.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/common/QtLinePrinter.h"
+
+#include <QPrinter>
+
+namespace {
+
+TEST(PaintedLinePrinter, FitsTheTypeThenTurnsThePageThenSaysHowMuchFits) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct {
+        int columns;
+        bool allFit;
+        bool landscape;
+        double smallest;
+        double largest;
+    } const cases[] = {
+        {80, true, false, 9.0, 9.0},   // the usual size holds it
+        {143, true, false, 6.0, 8.9},  // smaller type on an upright page
+        {200, true, true, 6.0, 8.9},   // too small upright: the page is turned
+        {300, false, true, 6.0, 6.0},  // not even the smallest type on a turned page
+    };
+    for (const auto& c : cases) {
+        PdfLinePrinter printer(dir.filePath(QStringLiteral("fit.pdf")), QStringLiteral("fit"));
+        const int fit = printer.FitColumns(c.columns);
+        EXPECT_EQ(fit >= c.columns, c.allFit) << c.columns << " columns: " << fit;
+        EXPECT_GE(printer.PointSize(), c.smallest) << c.columns;
+        EXPECT_LE(printer.PointSize(), c.largest) << c.columns;
+        EXPECT_EQ(printer.PageHeight() < 12000, c.landscape) << c.columns;
+        ASSERT_TRUE(
+            printer.PrintLine(QString(static_cast<qsizetype>(c.columns), QLatin1Char('M'))));
+        ASSERT_TRUE(printer.EndDoc());
+    }
+}
+
+TEST(PaintedLinePrinter, AbortLeavesNoFileBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("cut.pdf"));
+    PdfLinePrinter printer(file, QStringLiteral("cut"));
+    ASSERT_TRUE(printer.PrintLine(QStringLiteral("first line")));
+    ASSERT_TRUE(printer.NewPage());
+    printer.Abort();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(QtLinePrinter, AFailedJobSaysWhatToDoOnceAndTheNextJobWorks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = QStringLiteral("Granite 1809\r\nWeir 1803\r\nMill 1800");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString missing = dir.filePath(QStringLiteral("missing/chart.pdf"));
+    printer.setOutputFileName(missing);
+    ScriptedUserInterface ui;
+    {
+        QtLinePrinter lines(printer);
+        EXPECT_FALSE(PrintChart(text, 80, 1790, 1880, lines, ui));
+    }
+    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("The PDF file ") + missing +
+                                         QStringLiteral(" could not be written. Choose another "
+                                                        "one in Reports ▸ Setup.")});
+    // What Setup would do: another file. Chart and report both print now.
+    for (const char* name : {"chart.pdf", "report.pdf"}) {
+        const QString file = dir.filePath(QLatin1StringView(name));
+        printer.setOutputFileName(file);
+        QtLinePrinter lines(printer);
+        if (QLatin1StringView(name) == QLatin1StringView("chart.pdf")) {
+            EXPECT_TRUE(PrintChart(text, 300, 1790, 1880, lines, ui));
+        } else {
+            EXPECT_EQ(PrintReportText(text, lines, ui), 3);
+        }
+        EXPECT_TRUE(QFile::exists(file)) << name;
+    }
+    EXPECT_EQ(ui.Messages().size(), 2);  // the failure, then "Printed 3 lines"
+    // The turned page of the 300-year chart is not kept for later jobs.
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+
+    QPrinter unset;
+    unset.setPrinterName(QString());
+    unset.setOutputFileName(QString());
+    EXPECT_EQ(
+        QtLinePrinter::SetupAdvice(unset),
+        QStringLiteral("No printer is set up. Choose one, or a PDF file, in Reports ▸ Setup."));
+}
+
+}  // namespace
