@@ -197,6 +197,17 @@ TEST_F(BatchTest, SelectionOptionsChooseWhatStatsTimelineAndChartShow) {
         chart + QStringList{QStringLiteral("--exclude"), QStringLiteral("factions=1"), file});
     EXPECT_EQ(without.status, 0);
     EXPECT_FALSE(without.out.contains(QStringLiteral("Granite")));
+    // The drawn chart takes the same selection.
+    const QString svg = m_dir.filePath(QStringLiteral("chart.svg"));
+    for (bool excluded : {false, true}) {
+        QStringList arguments = {QStringLiteral("--draw"), QStringLiteral("people"),
+                                 QStringLiteral("--svg"), svg};
+        if (excluded) {
+            arguments << QStringLiteral("--exclude") << QStringLiteral("factions=1");
+        }
+        ASSERT_EQ(Tessaline(arguments + QStringList{file}).status, 0);
+        EXPECT_EQ(ReadBytes(svg).contains("Granite"), !excluded);
+    }
 }
 
 TEST_F(BatchTest, SelectionUsageErrorsNameTheBadWord) {
