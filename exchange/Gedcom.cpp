@@ -47,7 +47,13 @@ std::optional<int> YearOfDate(const QList<QStringView>& tokens) {
             if (digits.size() > 6) {
                 return std::nullopt;
             }
-            year = digits.toLongLong();
+            // Digits of any script count, as IsYearToken took them; at most
+            // six of them cannot overflow.
+            long long value = 0;
+            for (const QChar c : digits) {
+                value = value * 10 + c.digitValue();
+            }
+            year = value;
         }
     }
     if (!year) {

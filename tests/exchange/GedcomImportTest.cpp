@@ -44,6 +44,8 @@ TEST(GedcomImport, DatesGiveTheirYear) {
         {"12000", 0, false},
         {"20001 BC", 0, false},
         {"1234567890123", 0, false},
+        {"1 JAN \u0661\u0667\u0664\u0669", 1749, false},
+        {"ABT \uFF11\uFF17\uFF10\uFF10 BC", -1700, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Date);
