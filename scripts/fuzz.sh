@@ -11,6 +11,9 @@ trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/* "$work"/ 2>/dev/null || true
 cp examples/*.vd1 "$work"/ 2>/dev/null || true
 mkdir -p fuzz/crashes
+# UndefinedBehaviorSanitizer only prints and carries on unless told to stop:
+# a report must end the run as a finding, whoever calls this script.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 "$build_dir"/bin/fuzz_data_file -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work"
 
