@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "UserInterface.h"
+
+void UserInterface::RunPrintJob(const PrintJob& job) {
+    if (std::unique_ptr<LinePrinter> printer = OpenLinePrinter()) {
+        job(*printer, *this);
+    }
+}
+
 TextPagePrinter::TextPagePrinter(int pageHeight, int lineHeight)
     : m_pageHeight(pageHeight), m_lineHeight(lineHeight) {}
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,13 @@ public:
     virtual bool ChoosePrinter() = 0;
     // A line printer on the printer chosen last, for one print job.
     virtual std::unique_ptr<LinePrinter> OpenLinePrinter() = 0;
+
+    // One print job: prints on the printer it is given, tells the user through
+    // the interface it is given, and says whether it printed to its end.
+    using PrintJob = std::function<bool(LinePrinter& printer, UserInterface& ui)>;
+    // Runs a Print command's job on the printer chosen last. The desktop shows
+    // the pages in a print preview first, from which the user prints them or not.
+    virtual void RunPrintJob(const PrintJob& job);
 
     // Shows a plain-text file in the desktop's text editor without waiting.
     // Failures are the caller's to ignore.

@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QUrl>
 
 #include "FileDialogs.h"
+#include "core/QuietUserInterface.h"
 #include "ui/common/QtLinePrinter.h"
 #include "ui/timeline/CurStats.h"
 
@@ -107,6 +109,43 @@ std::unique_ptr<LinePrinter> QtUserInterface::OpenLinePrinter() {
         return nullptr;
     }
     return std::make_unique<QtLinePrinter>(m_printer);
+}
+
+namespace {
+
+// Keeps what a job says while it draws pages, so that a preview stays silent.
+class HeldMessages : public QuietUserInterface {
+public:
+    void ShowMessage(const QString& text, const QString&) override { Messages.append(text); }
+    QStringList Messages;
+};
+
+}  // namespace
+
+void QtUserInterface::RunPrintJob(const PrintJob& job) {
+    if (!PrinterUsable() && !ChoosePrinter()) {
+        return;
+    }
+    QPrintPreviewDialog preview(&m_printer, DialogParent());
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    // The dialog asks for the pages for its preview and once more when the user
+    // prints; what the job said the last time is shown once the dialog is done.
+    QStringList said;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&job, &said](QPrinter* printer) {
+                         HeldMessages held;
+                         {
+                             QtLinePrinter lines(*printer);
+                             job(lines, held);
+                         }
+                         said = held.Messages;
+                     });
+    if (preview.exec() == QDialog::Accepted) {
+        for (const QString& text : std::as_const(said)) {
+            ShowMessage(text);
+        }
+    }
 }
 
 bool QtUserInterface::OpenTextFile(const QString& path) {

@@ -26,6 +26,7 @@ public:
     std::optional<QString> ChooseFileToSave(const QString& proposed) override;
     bool ChoosePrinter() override;
     std::unique_ptr<LinePrinter> OpenLinePrinter() override;
+    void RunPrintJob(const PrintJob& job) override;
     bool OpenTextFile(const QString& path) override;
 
     bool PrintPicture(const QImage& picture, QString* error) override;

@@ -7,9 +7,11 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportText.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
@@ -57,9 +59,13 @@ rptmisc::rptmisc(TimelineDatabase& db, UserInterface& ui, PicturePrinter& printe
 }
 
 void rptmisc::Print() {
-    const QImage picture = m_client->grab().toImage();
-    QString error;
-    if (!m_printer.PrintPicture(picture, &error)) {
-        m_ui.ShowMessage(error);
+    // The list as its lines, drawn the same way as the batch command draws it.
+    QStringList lines;
+    for (int i = 0; i < m_list1->count(); ++i) {
+        lines.append(m_list1->item(i)->text());
     }
+    const QString title = windowTitle();
+    m_ui.RunPrintJob([&title, &lines](LinePrinter& printer, UserInterface& ui) {
+        return PrintCategoryList(title, lines, printer, ui);
+    });
 }

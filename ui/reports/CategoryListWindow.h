@@ -9,14 +9,15 @@ class TimelineDatabase;
 class UserInterface;
 
 // The category list window: one lookup list (the kind in ListKind) as numbered
-// lines, and a picture of the window on the printer.
+// lines, printed as its title over those lines. The picture printer is no longer
+// used for it; the parameter stays for the callers that hand it in.
 class rptmisc : public QDialog {
     Q_OBJECT
 public:
     rptmisc(TimelineDatabase& db, UserInterface& ui, PicturePrinter& printer,
             QWidget* parent = nullptr);
 
-    // mnuPrint: prints the client area as it is shown now.
+    // mnuPrint: prints the list's title and lines.
     void Print();
 
 private:

@@ -178,11 +178,9 @@ void rpt1::BuildReport() {
 void rpt1::PrintReport() {
     // The text area holds single line feeds; the printer walks CR LF lines.
     const QString text = CrLfBreaks(m_text1->toPlainText());
-    std::unique_ptr<LinePrinter> printer = m_ui.OpenLinePrinter();
-    if (!printer) {
-        return;
-    }
-    PrintReportText(text, *printer, m_ui);
+    m_ui.RunPrintJob([&text](LinePrinter& printer, UserInterface& ui) {
+        return PrintReportText(text, printer, ui) >= 0;
+    });
 }
 
 bool rpt1::eventFilter(QObject* watched, QEvent* event) {

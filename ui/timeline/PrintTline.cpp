@@ -143,28 +143,26 @@ void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterfac
     if (yearsPerLine < MinYearsPerLine) {
         return;  // cancelled: no print job at all
     }
-    std::unique_ptr<LinePrinter> printer = ui.OpenLinePrinter();
-    if (!printer) {
-        return;
-    }
-    // Modal for the whole program: while the job runs no window may close,
-    // reload or edit what is being printed, and no Print starts again.
-    QProgressDialog progress(QStringLiteral("Printing the timeline chart ..."),
-                             QStringLiteral("Cancel"), 0, 1000, parent);
-    progress.setWindowTitle(QStringLiteral("Timeline Print"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(ChartProgressDelayMs);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // Escape closes the box as a rejection; it must cancel the job, not hide the box.
-    QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
-    const bool printed = PrintChart(
-        text, yearsPerLine, db.RangeStart, db.RangeEnd, *printer, ui,
-        [&progress](long long done, long long total) {
-            progress.setValue(total > 0 ? static_cast<int>(done * 999 / total) : 999);
-            return !progress.wasCanceled();
-        },
-        note);
-    (void)printed;  // a failure has been shown; a cancel needs no word
-    progress.close();
+    ui.RunPrintJob([&](LinePrinter& printer, UserInterface& jobUi) {
+        // Modal for the whole program: while the job runs no window may close,
+        // reload or edit what is being printed, and no Print starts again.
+        QProgressDialog progress(QStringLiteral("Printing the timeline chart ..."),
+                                 QStringLiteral("Cancel"), 0, 1000, parent);
+        progress.setWindowTitle(QStringLiteral("Timeline Print"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(ChartProgressDelayMs);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        // Escape closes the box as a rejection; it must cancel the job, not hide the box.
+        QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+        const bool printed = PrintChart(
+            text, yearsPerLine, db.RangeStart, db.RangeEnd, printer, jobUi,
+            [&progress](long long done, long long total) {
+                progress.setValue(total > 0 ? static_cast<int>(done * 999 / total) : 999);
+                return !progress.wasCanceled();
+            },
+            note);
+        progress.close();
+        return printed;  // a failure has been shown; a cancel needs no word
+    });
 }

@@ -10,10 +10,16 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 
 #include <functional>
 
+#include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
+#include "reports/ReportPrinting.h"
+#include "reports/TimelineChart.h"
 #include "support/TestFiles.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
@@ -254,6 +260,44 @@ TEST(QtUserInterface, PrintsAPictureOnOnePage) {
 
     EXPECT_FALSE(ui.PrintPicture(QImage(), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(QtUserInterface, EachPrintShowsItsPagesInAPreviewFirst) {
+    QTemporaryDir dir;
+    QtUserInterface ui;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    ui.Printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.Printer().setOutputFileName(pdf);
+    const QString text = QStringLiteral("Granite 1809\r\nWeir 1803");
+    const std::pair<const char*, UserInterface::PrintJob> jobs[] = {
+        {"chart", [&text](LinePrinter& p,
+                          UserInterface& u) { return PrintChart(text, 80, 1790, 1880, p, u); }},
+        {"report",
+         [&text](LinePrinter& p, UserInterface& u) { return PrintReportText(text, p, u) >= 0; }},
+        {"list",
+         [](LinePrinter& p, UserInterface& u) {
+             return PrintCategoryList(QStringLiteral("Factions"), {QStringLiteral("   1 Crown")}, p,
+                                      u);
+         }},
+    };
+    for (const auto& [name, job] : jobs) {
+        int pages = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&pages, &watch] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (preview == nullptr) {
+                return;
+            }
+            watch.stop();
+            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            preview->reject();  // closed without printing
+        });
+        watch.start();
+        ui.RunPrintJob(job);
+        EXPECT_GE(pages, 1) << name;
+        EXPECT_FALSE(QFile::exists(pdf)) << name;  // nothing printed, and nothing said
+    }
 }
 
 }  // namespace

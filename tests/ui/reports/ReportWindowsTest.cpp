@@ -194,23 +194,30 @@ TEST(CategoryListWindow, ShowsTheKindStoredLast) {
     }
 }
 
-TEST(CategoryListWindow, PrintsAPictureOrShowsTheError) {
+TEST(CategoryListWindow, PrintsTheTitleAndTheLinesOrShowsTheError) {
     TimelineDatabase db;
     db.ListKind = ListOccupations;
-    db.Occupations.Count = 20;
+    db.Occupations.Count = 2;
+    db.Occupations.Names[1] = QStringLiteral("Poet");
+    db.Occupations.Names[2] = QStringLiteral("Ruler");
     ScriptedUserInterface ui;
-    FakePicturePrinter printer;
-    rptmisc w(db, ui, printer);
+    FakePicturePrinter pictures;
+    rptmisc w(db, ui, pictures);
     w.show();
 
     Child<QAction>(w, "mnuPrint")->trigger();
-    ASSERT_EQ(printer.Pictures.size(), 1u);
-    EXPECT_FALSE(printer.Pictures[0].isNull());
+    ASSERT_EQ(ui.Printers.size(), 1u);
+    EXPECT_TRUE(ui.Printers[0]->Ended());
+    EXPECT_EQ(ui.Printers[0]->Pages(),
+              (std::vector<QStringList>{{QStringLiteral("Occupations"), QString(),
+                                         QStringLiteral(" 1 Poet"), QStringLiteral(" 2 Ruler")}}));
     EXPECT_TRUE(ui.Messages().isEmpty());
+    EXPECT_TRUE(pictures.Pictures.empty());
 
-    printer.Error = QStringLiteral("No printer is installed");
+    ui.PreparePrinter = [](RecordingPrinter& p) { p.FailOnLines = {3}; };
     Child<QAction>(w, "mnuPrint")->trigger();
-    EXPECT_EQ(ui.Messages(), QStringList{"No printer is installed"});
+    EXPECT_EQ(ui.Messages(), QStringList{"Printer out of paper"});
+    EXPECT_TRUE(ui.Printers[1]->Aborted);
     EXPECT_TRUE(w.isVisible());
 
     Child<QAction>(w, "mnuExit")->trigger();
