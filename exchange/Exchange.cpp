@@ -70,6 +70,14 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
         return false;
     }
+    if (file.size() > MaxImportFileSize) {
+        constexpr qint64 kMiB = 1024 * 1024;
+        ui.ShowMessage(
+            QStringLiteral("%1: the file holds %2 MiB, more than the %3 MiB an import can read")
+                .arg(shownPath, QString::number((file.size() + kMiB - 1) / kMiB),
+                     QString::number(MaxImportFileSize / kMiB)));
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));

@@ -18,10 +18,14 @@ bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& p
 // GEDCOM files are told by their extension .ged or by their first line "0 HEAD".
 bool IsGedcomFile(const QString& path, QByteArrayView bytes);
 
+// The largest file an import reads: far above any real export, and below the
+// 2 GiB where the readers' line and column numbers would run out.
+inline constexpr qint64 MaxImportFileSize = qint64{1024} * 1024 * 1024;
+
 // Reads path (CSV, or GEDCOM for people) and appends its records to db; tells
-// how many came in (and, for GEDCOM, how many were left out and why). Any
-// error leaves db exactly as it was and shows "FILE: line N: column C: what
-// was wrong". Returns success.
+// how many came in (and, for GEDCOM, how many were left out and why). A file
+// larger than MaxImportFileSize is refused unread. Any error leaves db exactly as it was and shows
+// "FILE: line N: column C: what was wrong". Returns success.
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui);
 
 // A number of records in words: "1 person", "12 people", "1 event", "3 events".

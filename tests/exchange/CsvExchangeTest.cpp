@@ -284,6 +284,27 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     EXPECT_EQ(merged.People, literal.People);
 }
 
+TEST(CsvExchange, AnImportTooLargeToNumberItsLinesIsRefusedUnread) {
+    for (const QString& name : {QStringLiteral("huge.csv"), QStringLiteral("huge.ged")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(MaxImportFileSize + 1));  // sparse: no disk space taken
+        file.close();
+        TimelineDatabase db = Lists();
+        const TimelineDatabase before = db;
+        ScriptedUserInterface ui;
+        EXPECT_FALSE(ImportFile(db, RecordKind::People, path, ui));
+        EXPECT_EQ(ui.Messages(),
+                  QStringList{QDir::toNativeSeparators(path) +
+                              QStringLiteral(": the file holds 1025 MiB, more than the 1024 MiB "
+                                             "an import can read")});
+        ExpectSameDataSet(db, before);
+    }
+}
+
 TEST(CsvExchange, ExportFileFailsOnAFolderThatIsNotThere) {
     TimelineDatabase db = Lists();
     ScriptedUserInterface ui;
