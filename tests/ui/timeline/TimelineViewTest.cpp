@@ -246,6 +246,34 @@ TEST_F(TimelineViewTest, ResizeRuleStoresTheGeometryOnlyAboveItsThresholds) {
     }
 }
 
+// The measure stored is the measure applied: reopening from the stored numbers
+// and a click that rebuilds the text give the same frame.
+TEST_F(TimelineViewTest, BothViewsComeBackWhereAndAsLargeAsTheyWereLeft) {
+    auto roundTrip = [this](auto open, WindowGeometry TimelineDatabase::*geometry) {
+        db.*geometry = {1500, 1200, 9000, 4500};
+        QRect first;
+        {
+            auto view = open();
+            view->resize(view->size() + QSize(37, 23));
+            QApplication::processEvents();
+            first = view->frameGeometry();
+            view->Build();  // a click after an edit rebuilds the text
+            QApplication::processEvents();
+            EXPECT_EQ(view->frameGeometry(), first);
+            view->close();
+        }
+        const WindowGeometry stored = db.*geometry;
+        for (int reopening = 0; reopening < 3; ++reopening) {
+            auto view = open();
+            EXPECT_EQ(view->frameGeometry().size(), first.size()) << reopening;
+            EXPECT_EQ(db.*geometry, stored) << reopening;
+            view->close();
+        }
+    };
+    roundTrip([this] { return OpenView<Ptime>(); }, &TimelineDatabase::PeopleViewGeometry);
+    roundTrip([this] { return OpenView<Etime>(); }, &TimelineDatabase::EventsViewGeometry);
+}
+
 TEST_F(TimelineViewTest, ResizingTheWindowStoresItAndMovingDoesNot) {
     auto people = OpenView<Ptime>();
     people->resize(people->size() + QSize(30, 20));
