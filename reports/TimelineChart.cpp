@@ -141,6 +141,9 @@ bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int range
     const int fit = std::max(printer.FitColumns(yearsPerLine), 1);
     const int parts = (yearsPerLine + fit - 1) / fit;
     const int partWidth = (yearsPerLine + parts - 1) / parts;
+    if (parts > 1) {
+        printer.FitColumns(partWidth);  // the narrower parts may take larger type
+    }
     const long long strips = ChartStripCount(yearsPerLine, rangeStart, rangeEnd);
     const long long linesPerStrip = LineCount(text);
     const long long total = strips * parts * linesPerStrip;

@@ -223,7 +223,9 @@ TEST(ChartFit, AStripTooWideForThePageIsPrintedInPartsSideBySide) {
         RecordingPrinter printer;
         printer.ColumnsThatFit = c.columnsThatFit;
         ASSERT_TRUE(PrintChart(Ruler(200), c.yearsPerLine, 1790, 1880, printer, ui, {}, QString()));
-        EXPECT_EQ(printer.Fitted, std::vector<int>{c.yearsPerLine});
+        // Parts are fitted again, as they may take larger type.
+        EXPECT_EQ(printer.Fitted.front(), c.yearsPerLine);
+        EXPECT_EQ(printer.Fitted.size(), c.columnsThatFit < c.yearsPerLine ? 2u : 1u);
         EXPECT_EQ(printer.Notes, c.notes);
         // The pieces laid side by side give the line back up to the last column covered.
         QString joined;
