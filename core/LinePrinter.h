@@ -7,7 +7,7 @@
 
 // The printing layer: a printer that takes whole lines of text, one below the
 // other, and reports its vertical position in twips. The desktop program prints
-// on a QPrinter; the batch mode renders pages as text; tests record.
+// on a QPrinter; the batch mode renders pages as text or paints a PDF file.
 class LinePrinter {
 public:
     virtual ~LinePrinter() = default;
@@ -36,8 +36,7 @@ public:
     virtual void Abort() {}
 };
 
-// Fixed line geometry shared by the text renderer and the recording printer:
-// an A4 page, six lines to the inch.
+// Fixed line geometry of the text renderer: an A4 page, six lines to the inch.
 inline constexpr int A4PageHeightTwips = 16838;
 inline constexpr int TextLineHeightTwips = 240;
 
@@ -68,35 +67,4 @@ private:
     bool m_pageOpen = false;
     bool m_ended = false;
     std::vector<QStringList> m_pages;
-};
-
-// A TextPagePrinter that also keeps the order of every call, and can be told
-// to fail, for tests.
-class RecordingPrinter : public TextPagePrinter {
-public:
-    using TextPagePrinter::TextPagePrinter;
-
-    bool NewPage() override;
-    bool PrintLine(const QString& line) override;
-    bool EndDoc() override;
-    QString ErrorString() const override { return m_error; }
-    int FitColumns(int columns) override;
-    void SetPageNote(const QString& note) override { Notes.append(note); }
-    void Abort() override;
-
-    // Every call as "page", "line:<text>" or "end".
-    QStringList Calls;
-    // PrintLine fails on these call numbers (1-based count of PrintLine calls).
-    std::vector<int> FailOnLines;
-    QString FailureText = QStringLiteral("Printer out of paper");
-    // How many characters fit across the page, as FitColumns answers; the
-    // widths asked for are kept in Fitted.
-    int ColumnsThatFit = 100000;
-    std::vector<int> Fitted;
-    QStringList Notes;
-    bool Aborted = false;
-
-private:
-    int m_lineCalls = 0;
-    QString m_error;
 };

@@ -8,6 +8,7 @@
 
 class TimelineDatabase;
 class LinePrinter;
+class PicturePrinter;
 
 // Everything an operation shows the user or asks of the platform goes through
 // this interface: the desktop program implements it with Qt dialogs, the batch
@@ -38,6 +39,9 @@ public:
     // Runs a Print command's job on the printer chosen last. The desktop shows
     // the pages in a print preview first, from which the user prints them or not.
     virtual void RunPrintJob(const PrintJob& job);
+
+    // The printer for pictures of windows, or null when there is none.
+    virtual PicturePrinter* Pictures() { return nullptr; }
 
     // Shows a plain-text file in the desktop's text editor without waiting.
     // Failures are the caller's to ignore.

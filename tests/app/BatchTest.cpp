@@ -2,34 +2,23 @@
 // its exit status, standard output and standard error.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include "support/ProgramRun.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = ProgramRun;
 
 Outcome Tessaline(const QStringList& arguments,
                   const QString& program = QStringLiteral("tessaline")) {
-    QProcess process;
-    process.setProgram(QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(program));
-    process.setArguments(arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProgram(BuiltProgram(program), arguments);
 }
 
 QByteArray Lists() {
@@ -105,14 +94,10 @@ TEST_F(BatchTest, StatsPrintsTheFourTextsAfterLoading) {
 }
 
 TEST_F(BatchTest, StatsNamesTheFullPathOfARelativeFile) {
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
     Small();
-    process.start(
-        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")),
-        {QStringLiteral("--stats"), QStringLiteral("small.vd1")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+    const ProgramRun run =
+        RunTessaline({QStringLiteral("--stats"), QStringLiteral("small.vd1")}, m_dir.path());
+    EXPECT_EQ(run.out.section(QLatin1Char('\n'), 0, 0),
               QDir(m_dir.path()).filePath(QStringLiteral("small.vd1")));
 }
 
@@ -300,8 +285,7 @@ TEST_F(BatchTest, HelpAndVersion) {
 }
 
 TEST_F(BatchTest, GeneratedFilesLoadAndSaveUnchanged) {
-    const QString generator = QDir(qEnvironmentVariable("TESSALINE_BIN_DIR"))
-                                  .filePath(QStringLiteral("tessaline-generate"));
+    const QString generator = BuiltProgram(QStringLiteral("tessaline-generate"));
     ASSERT_TRUE(QFile::exists(generator)) << generator.toStdString();
     const QString file = m_dir.filePath(QStringLiteral("generated.vd1"));
     const Outcome generated = Tessaline({QStringLiteral("3000"), QStringLiteral("2000"), file},

@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/DataFile.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/TimelineText.h"
 #include "ui/timeline/TimelineFixture.h"
@@ -17,7 +17,7 @@ class ChartBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        program = qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline");
+        program = BuiltProgram(QStringLiteral("tessaline"));
         if (!QFile::exists(program)) {
             GTEST_SKIP() << "the program is not built";
         }
@@ -53,12 +53,10 @@ protected:
 
     // Runs the program; returns its standard output.
     QByteArray Run(const QStringList& args, int* status) {
-        QProcess process;
-        process.start(program, args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        *status = process.exitCode();
-        errors = process.readAllStandardError();
-        return process.readAllStandardOutput();
+        const ProgramRun run = RunProgram(program, args);
+        *status = run.status;
+        errors = run.err.toUtf8();
+        return run.outBytes;
     }
 
     TimelineDatabase db = SmallDataSet();
@@ -120,10 +118,8 @@ TEST_F(ChartBatchTest, PdfShowsTheHeaderAndTheStrips) {
          dataFile},
         &status);
     ASSERT_EQ(status, 0) << errors.toStdString();
-    QProcess convert;
-    convert.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(convert.waitForFinished(60000));
-    const QString text = QString::fromUtf8(convert.readAllStandardOutput());
+    const QString text =
+        RunProgram(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out;
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     // 1490 .. 2000 at 80 years a line: seven strips of one page each, every page
     // with the header and the columns of its strip.

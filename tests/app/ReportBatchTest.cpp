@@ -1,4 +1,3 @@
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,23 +7,13 @@
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
 #include "reports/ReportText.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 ProgramRun Tessaline(const QStringList& arguments) {
-    QProcess process;
-    process.start(qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline"),
-                  arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunTessaline(arguments);
 }
 
 // What the batch mode prints for a program text.

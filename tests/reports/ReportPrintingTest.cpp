@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/LinePrinter.h"
+#include "support/RecordingPrinter.h"
 #include "reports/ReportPrinting.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedUserInterface.h"

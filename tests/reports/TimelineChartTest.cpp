@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LinePrinter.h"
+#include "support/RecordingPrinter.h"
 #include "reports/TimelineChart.h"
 #include "support/ScriptedUserInterface.h"
 

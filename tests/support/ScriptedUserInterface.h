@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/LinePrinter.h"
+#include "RecordingPrinter.h"
 #include "core/UserInterface.h"
 
 // A UserInterface for tests: records everything shown, answers questions and

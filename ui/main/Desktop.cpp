@@ -17,7 +17,7 @@ int RunDesktop(int& argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("Version 1.01"));
 
     // A file named on the command line is relative to where the user started the
-    // program; the main window makes the program's own folder current.
+    // program.
     const QString startFolder = QDir::currentPath();
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QStringList arguments = QCoreApplication::arguments();

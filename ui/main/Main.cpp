@@ -88,7 +88,7 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     : QMainWindow(parent),
       m_db(db),
       m_ui(ui),
-      m_picturePrinter(dynamic_cast<PicturePrinter*>(&ui)),
+      m_picturePrinter(ui.Pictures()),
       m_programFolder(QDir(programFolder).absolutePath()),
       m_dataFolder(ProgramDataFolder(m_programFolder)),
       m_settingsPath(SettingsFilePath(m_programFolder)) {
@@ -135,8 +135,6 @@ void Main::StartUp() {
         m_image->setPixmap(title);
     }
     m_db.LineBreak = QStringLiteral("\r\n");
-    // Files named without a folder (help, catalog, pictures) are the program's own.
-    QDir::setCurrent(m_programFolder);
     if (const auto problem = ReadSettings(m_db, m_settingsPath)) {
         Warn(*problem);
     }

@@ -29,6 +29,7 @@ public:
     void RunPrintJob(const PrintJob& job) override;
     bool OpenTextFile(const QString& path) override;
 
+    PicturePrinter* Pictures() override { return this; }
     bool PrintPicture(const QImage& picture, QString* error) override;
 
     QPrinter& Printer() { return m_printer; }

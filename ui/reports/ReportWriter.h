@@ -21,6 +21,9 @@ class rpt1 : public QMainWindow {
 public:
     rpt1(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
 
+    // The data set the window reports on.
+    const TimelineDatabase& Data() const { return m_db; }
+
     // Leaving a year box: the start year is held within the date range, the end
     // year between the start year and the end of the range.
     void LeaveStartDate();

@@ -17,8 +17,6 @@
 #include "reports/TimelineChart.h"
 #include "ui/common/Twips.h"
 
-ChartOptionTexts ChartOptions;
-
 namespace {
 
 QFont SansBold(double points) {
@@ -108,7 +106,7 @@ void PrintTline::reject() {
 }
 
 void PrintTline::done(int result) {
-    ChartOptions = {m_text1->text(), m_text4->text(), m_text5->text()};
+    m_options = {m_text1->text(), m_text4->text(), m_text5->text()};
     QDialog::done(result);
 }
 
@@ -135,11 +133,13 @@ void PrintTline::keyPressEvent(QKeyEvent* event) {
 
 void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterface& ui,
                    QWidget* parent, const QString& note) {
+    ChartOptionTexts chosen;
     {
         PrintTline options(db, parent);
         options.exec();
+        chosen = options.Options();
     }
-    const int yearsPerLine = YearsPerLine(ChartOptions.YearsPerLine);
+    const int yearsPerLine = YearsPerLine(chosen.YearsPerLine);
     if (yearsPerLine < MinYearsPerLine) {
         return;  // cancelled: no print job at all
     }

@@ -10,14 +10,13 @@ class QPushButton;
 class TimelineDatabase;
 class UserInterface;
 
-// The texts of the Timeline Print window as it last closed: years per line,
-// start year and end year. Only the years per line decide how a chart prints.
+// The texts of the Timeline Print window as it closed: years per line, start
+// year and end year. Only the years per line decide how a chart prints.
 struct ChartOptionTexts {
     QString YearsPerLine;
     QString StartYear;
     QString EndYear;
 };
-extern ChartOptionTexts ChartOptions;
 
 // The Timeline Print options window: how many years each printed line holds.
 class PrintTline : public QDialog {
@@ -34,6 +33,9 @@ public:
     void done(int result) override;
     void reject() override;
 
+    // The texts as the window closed; empty while it is open.
+    const ChartOptionTexts& Options() const { return m_options; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +50,7 @@ private:
     QLineEdit* m_text5;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    ChartOptionTexts m_options;
 };
 
 // How long a chart job runs before its progress box shows (tests shorten it).

@@ -20,6 +20,7 @@
 #include "core/TimelineDatabase.h"
 #include "reports/ReportPrinting.h"
 #include "reports/TimelineChart.h"
+#include "support/ModalWindows.h"
 #include "support/TestFiles.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
@@ -97,16 +98,7 @@ TEST(CurStats, LongFileNameIsCutAtTheWindowEdgeAndOkCloses) {
 
 // Runs `act` while a modal dialog is up, once it shows.
 void WhenModalShows(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
+    OnNextModalWindow(std::move(act));
 }
 
 TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGivenOne) {

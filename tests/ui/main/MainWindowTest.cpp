@@ -19,6 +19,7 @@
 
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "ui/common/Twips.h"
@@ -128,10 +129,10 @@ protected:
     OrderCheckingUi ui;
     std::unique_ptr<Main> window;
     QString GoodFile, OtherFile, DamagedFile;
+    QString m_cwd;  // where the test started
 
 private:
     QTemporaryDir m_dir;
-    QString m_cwd;
 };
 
 QStringList Names(const QList<QAction*>& actions) {
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     ASSERT_TRUE(WriteBytes(Path(QStringLiteral("tsl.ini")), " 1  2  3  4 \r\n-5  6  7  8 \r\n"));
     Main& w = Start();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline"));
-    EXPECT_EQ(QDir::currentPath(), QDir(w.ProgramFolder()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), m_cwd);  // the program's files are found by their folder
     EXPECT_EQ(db.PeopleViewGeometry, (WindowGeometry{1, 2, 3, 4}));
     EXPECT_EQ(db.EventsViewGeometry, (WindowGeometry{-5, 6, 7, 8}));
     EXPECT_EQ(db.RangeStart, 9999);
@@ -487,13 +488,8 @@ TEST_F(MainWindowTest, TitlePictureFillsTheClientArea) {
 TEST_F(MainWindowTest, MenuCommandsReachTheirWindowsAndDialogs) {
     StartLoaded();
     // Modal windows opened by a command are closed as soon as they show.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-    closer.start(20);
+    auto closer = std::make_unique<ModalWatcher>([](QWidget* modal) { modal->close(); },
+                                                 ModalWatcher::Times::Every);
     const struct {
         const char* item;
         int listKind;
@@ -504,7 +500,8 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirWindowsAndDialogs) {
         Item(l.item)->trigger();
         EXPECT_EQ(db.ListKind, l.listKind);
     }
-    closer.stop();
+    EXPECT_EQ(closer->Seen, 4);
+    closer.reset();
 
     Item("mnuHelp")->trigger();
     Item("mnuSetup")->trigger();

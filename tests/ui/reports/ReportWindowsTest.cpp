@@ -18,6 +18,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/reports/CategoryListWindow.h"
+#include "ui/reports/ReportWindows.h"
 #include "ui/reports/ReportWriter.h"
 
 namespace {
@@ -159,6 +160,33 @@ public:
     std::vector<QImage> Pictures;
     QString Error;
 };
+
+// Asking again brings the open window forward; another main window's data set
+// gets a window of its own, and a closed window is not brought back.
+TEST_F(ReportWriterTest, OneWindowPerDataSet) {
+    QWidget first;
+    QWidget second;
+    TimelineDatabase other;
+    auto writers = [](QWidget& parent) {
+        return parent.findChildren<rpt1*>(Qt::FindDirectChildrenOnly);
+    };
+    ShowReportWriter(db, ui, &first);
+    ShowReportWriter(db, ui, &first);
+    ASSERT_EQ(writers(first).size(), 1);
+    EXPECT_EQ(&writers(first).constFirst()->Data(), &db);
+
+    ShowReportWriter(other, ui, &second);
+    ASSERT_EQ(writers(second).size(), 1);
+    EXPECT_EQ(&writers(second).constFirst()->Data(), &other);
+
+    writers(first).constFirst()->close();
+    ShowReportWriter(db, ui, &first);
+    int shown = 0;
+    for (const rpt1* writer : writers(first)) {
+        shown += writer->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+}
 
 TEST(CategoryListWindow, ShowsTheKindStoredLast) {
     TimelineDatabase db;

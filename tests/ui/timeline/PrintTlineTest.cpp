@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ModalWatcher.h"
 #include "TimelineFixture.h"
+#include "support/ModalWindows.h"
 #include "ui/common/Twips.h"
 #include "ui/timeline/PrintTline.h"
 
@@ -18,7 +18,6 @@ namespace {
 class PrintTlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ChartOptions = {};
         window = std::make_unique<PrintTline>(db);
         window->show();
         text1 = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -116,9 +115,9 @@ TEST_F(PrintTlineTest, ClosingStoresTheOptions) {
         text1->setText(QLatin1StringView(c.typed));
         c.close(*window);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(ChartOptions.YearsPerLine, QLatin1StringView(c.stored)) << c.typed;
-        EXPECT_EQ(ChartOptions.StartYear, QStringLiteral("1800"));
-        EXPECT_EQ(ChartOptions.EndYear, QStringLiteral("1880"));
+        EXPECT_EQ(window->Options().YearsPerLine, QLatin1StringView(c.stored)) << c.typed;
+        EXPECT_EQ(window->Options().StartYear, QStringLiteral("1800"));
+        EXPECT_EQ(window->Options().EndYear, QStringLiteral("1880"));
     }
 }
 

@@ -17,9 +17,9 @@
 
 #include <memory>
 
-#include "ModalWatcher.h"
 #include "TimelineFixture.h"
 #include "core/TextColumns.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/DateRangeText.h"
 #include "ui/common/Twips.h"
