@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "ModalWatcher.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/SelectionTestData.h"
