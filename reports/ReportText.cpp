@@ -160,7 +160,7 @@ QStringList CategoryListLines(const TimelineDatabase& db, int listKind) {
         // before theirs, so names after two-digit numbers start a column later.
         const QString number = listKind == ListFactions
                                    ? PadLeft(SignForm(n), 4)
-                                   : (QLatin1Char(' ') + PlainForm(n)).right(4);
+                                   : QString(QLatin1Char(' ') + PlainForm(n)).right(4);
         lines.append(number + QLatin1Char(' ') + list->Name(n));
     }
     return lines;
