@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev qt6-svg-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
-    xvfb xauth poppler-utils
+    xvfb xauth openbox poppler-utils
     desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 missing=()

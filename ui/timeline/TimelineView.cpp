@@ -294,15 +294,32 @@ QMargins TimelineView::FrameMargins() const {
 }
 
 QRect TimelineView::OuterGeometry() const {
-    // Before the window is shown, pos() already stands for the frame's corner.
-    return isVisible() ? frameGeometry() : QRect(pos(), size().grownBy(FrameMargins()));
+    if (isVisible() && (!m_awaitingFrame || frameGeometry() != geometry())) {
+        return frameGeometry();
+    }
+    // Not framed yet: pos() stands for the frame's corner, and the frame is the
+    // one the window was placed for.
+    return QRect(pos(), size().grownBy(isVisible() ? m_placedWith : FrameMargins()));
 }
 
 void TimelineView::Place() {
-    const QRect outer = UsableOuterGeometry(m_db.*(m_traits.Geometry), m_traits.DefaultGeometry);
+    m_placedAt = UsableOuterGeometry(m_db.*(m_traits.Geometry), m_traits.DefaultGeometry);
     m_placedWith = FrameMargins();
-    move(outer.topLeft());
-    resize(outer.size().shrunkBy(m_placedWith));
+    // The frame's real size is known only once the window manager has framed
+    // the shown window; until then the window is placed again when it comes.
+    m_awaitingFrame = !isVisible() || m_placedWith.isNull();
+    move(m_placedAt.topLeft());
+    resize(m_placedAt.size().shrunkBy(m_placedWith));
+}
+
+void TimelineView::PlaceAgainOnceFramed() {
+    if (!m_awaitingFrame || !isVisible() || FrameMargins().isNull()) {
+        return;
+    }
+    m_awaitingFrame = false;
+    if (frameGeometry() != m_placedAt) {
+        Place();
+    }
 }
 
 void TimelineView::LayOutChildren() {
@@ -569,18 +586,20 @@ bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
 
 void TimelineView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    PlaceAgainOnceFramed();
     ApplyResizeRule();
+}
+
+void TimelineView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A window manager frames a window some time after it is mapped, and the
+    // window moves into the frame then.
+    PlaceAgainOnceFramed();
 }
 
 void TimelineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A window manager adds its frame only once the window is mapped: place the
-    // window again then, so the stored outer size is the outer size on screen.
-    QTimer::singleShot(0, this, [this] {
-        if (FrameMargins() != m_placedWith) {
-            Place();
-        }
-    });
+    QTimer::singleShot(0, this, &TimelineView::PlaceAgainOnceFramed);
 }
 
 Ptime::Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent)

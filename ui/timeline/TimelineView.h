@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -115,11 +116,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Place();
+    // Places the window again at the outer geometry Place() meant, once the
+    // window manager's frame is known.
+    void PlaceAgainOnceFramed();
     void LayOutChildren();
     QMargins FrameMargins() const;
     void HideFindBar();
@@ -141,7 +146,9 @@ private:
     qsizetype m_limit = TimelineTextSafetyLimit;
     int m_shown = 0;
     int m_selected = 0;
-    QMargins m_placedWith;
+    QRect m_placedAt;       // the outer geometry Place() put the window at
+    QMargins m_placedWith;  // the frame it reckoned with
+    bool m_awaitingFrame = false;
 };
 
 // The People Timeline window.
