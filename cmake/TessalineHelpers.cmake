@@ -4,6 +4,23 @@ target_compile_options(tessaline_options INTERFACE -Wall -Wextra -Wpedantic -Wer
 target_compile_definitions(tessaline_options INTERFACE
     QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING)
 
+# The program's own code is held to more: no silent narrowing, no shadowed
+# names, no implicit conversions between bytes and text. Tests, benchmarks and
+# fuzz targets write many literal strings and opt out by their folder.
+define_property(TARGET PROPERTY TESSALINE_RELAXED INHERITED
+    BRIEF_DOCS "Leave out the program code's extra checks"
+    FULL_DOCS "Set on the test, benchmark and fuzz folders.")
+define_property(DIRECTORY PROPERTY TESSALINE_RELAXED INHERITED
+    BRIEF_DOCS "Leave out the program code's extra checks"
+    FULL_DOCS "Set on the test, benchmark and fuzz folders.")
+set(strict "$<NOT:$<BOOL:$<TARGET_PROPERTY:TESSALINE_RELAXED>>>")
+# clang's -Wconversion also takes in sign changes, which GCC leaves to
+# -Wsign-conversion: both compilers check the same.
+target_compile_options(tessaline_options INTERFACE $<${strict}:-Wshadow;-Wconversion>
+    $<$<AND:${strict},$<CXX_COMPILER_ID:Clang>>:-Wno-sign-conversion>)
+target_compile_definitions(tessaline_options INTERFACE
+    $<${strict}:QT_NO_CAST_FROM_ASCII;QT_NO_CAST_TO_ASCII;QT_USE_QSTRINGBUILDER>)
+
 if(TESSALINE_SANITIZE)
     target_compile_options(tessaline_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -118,7 +118,7 @@ std::optional<QString> ReadSettings(TimelineDatabase& db, const QString& path) {
 }
 
 std::optional<QString> WriteSettings(const TimelineDatabase& db, const QString& path) {
-    auto line = [](const WindowGeometry& g) {
+    auto line = [](const WindowGeometry& g) -> QString {
         return PrintForm(g.Left) + PrintForm(g.Top) + PrintForm(g.Width) + PrintForm(g.Height) +
                QStringLiteral("\r\n");
     };
