@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinting.h"
+#include "support/RecordBuilder.h"
 
 #include "core/TimelineDatabase.h"
 #include "reports/ReportText.h"
@@ -9,22 +10,6 @@ namespace {
 
 QString Blanks(int n) {
     return QString(n, QLatin1Char(' '));
-}
-
-PersonRecord Person(const QString& name, int year1, int year2) {
-    PersonRecord p;
-    p.Name = name;
-    p.Year1 = year1;
-    p.Year2 = year2;
-    return p;
-}
-
-EventRecord Event(const QString& name, int year1, int year2) {
-    EventRecord e;
-    e.Name = name;
-    e.Year1 = year1;
-    e.Year2 = year2;
-    return e;
 }
 
 constexpr ReportOptions kNone{};
@@ -55,40 +40,41 @@ const QString kAlpha = QStringLiteral(" Alpha") + Blanks(16);  // 22 characters
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportSpan,
     ::testing::Values(
-        SpanCase{"both bounds inclusive", {Person("Alpha", 1800, 1850)}, 1800, 1850, kNone, kAlpha},
-        SpanCase{"start after Year1", {Person("Alpha", 1800, 1850)}, 1801, 1850, kNone, ""},
-        SpanCase{"end before Year2", {Person("Alpha", 1800, 1850)}, 1800, 1849, kNone, ""},
-        SpanCase{"fraction bounds", {Person("Alpha", 1800, 1850)}, 1799.5, 1850.5, kNone, kAlpha},
         SpanCase{
-            "life starts before the span", {Person("Alpha", 1790, 1820)}, 1800, 1850, kNone, ""},
+            "both bounds inclusive", {APerson("Alpha", 1800, 1850)}, 1800, 1850, kNone, kAlpha},
+        SpanCase{"start after Year1", {APerson("Alpha", 1800, 1850)}, 1801, 1850, kNone, ""},
+        SpanCase{"end before Year2", {APerson("Alpha", 1800, 1850)}, 1800, 1849, kNone, ""},
+        SpanCase{"fraction bounds", {APerson("Alpha", 1800, 1850)}, 1799.5, 1850.5, kNone, kAlpha},
+        SpanCase{
+            "life starts before the span", {APerson("Alpha", 1790, 1820)}, 1800, 1850, kNone, ""},
         SpanCase{"start above end gives nothing",
-                 {Person("Alpha", 1800, 1850), Person("Beta", 1900, 1900)},
+                 {APerson("Alpha", 1800, 1850), APerson("Beta", 1900, 1900)},
                  1901,
                  1850,
                  kNone,
                  ""},
         SpanCase{"name of 25 characters cut to 20",
-                 {Person("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2)},
+                 {APerson("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2)},
                  0,
                  10,
                  kNone,
                  " ABCDEFGHIJKLMNOPQRST "},
         SpanCase{"five-character year columns",
-                 {Person("A", 800, 12000), Person("B", -44, 800)},
+                 {APerson("A", 800, 12000), APerson("B", -44, 800)},
                  -100,
                  12000,
                  kDates,
                  QStringLiteral("  80012000 A") + Blanks(20) + "\r\n  -44  800 B" + Blanks(20)},
-        SpanCase{
-            "break after every reported record but the last stored",
-            {Person("Alpha", 1800, 1850), Person("Beta", 1810, 1820), Person("Gamma", 1900, 1950)},
-            1800,
-            1850,
-            kNone,
-            kAlpha + "\r\n Beta" + Blanks(17) + "\r\n"},
+        SpanCase{"break after every reported record but the last stored",
+                 {APerson("Alpha", 1800, 1850), APerson("Beta", 1810, 1820),
+                  APerson("Gamma", 1900, 1950)},
+                 1800,
+                 1850,
+                 kNone,
+                 kAlpha + "\r\n Beta" + Blanks(17) + "\r\n"},
         SpanCase{"unreported records add nothing in between",
-                 {Person("Alpha", 1700, 1710), Person("Beta", 1810, 1820),
-                  Person("Gamma", 1600, 1610), Person("Delta", 1830, 1840)},
+                 {APerson("Alpha", 1700, 1710), APerson("Beta", 1810, 1820),
+                  APerson("Gamma", 1600, 1610), APerson("Delta", 1830, 1840)},
                  1800,
                  1850,
                  kNone,
@@ -97,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportText, NoOptionGivesTwentyTwoCharacters) {
     TimelineDatabase db;
-    db.People = {Person(QStringLiteral("Tiberius Gracchus"), -163, -133)};
-    db.Events = {Event(QStringLiteral("Battle of Zama"), -202, -202)};
+    db.People = {APerson(QStringLiteral("Tiberius Gracchus"), -163, -133)};
+    db.Events = {AnEvent(QStringLiteral("Battle of Zama"), -202, -202)};
     EXPECT_EQ(BuildReportText(db, ReportKind::People, -200, 0, kNone).size(), 22);
     EXPECT_EQ(BuildReportText(db, ReportKind::Events, -300, 0, kNone).size(), 22);
 }
@@ -112,20 +98,20 @@ protected:
         db.Nations.Names[3] = QStringLiteral("England");
         db.Nations.Names[20] = QStringLiteral("A nation of twenty-one");
 
-        PersonRecord p = Person(QStringLiteral("Pitt"), 1759, 1806);
+        PersonRecord p = APerson(QStringLiteral("Pitt"), 1759, 1806);
         p.Faction = 2;
         p.Occupation = 7;
         p.DescriptionFirst = QStringLiteral("Prime minister");
         p.DescriptionRest = QStringLiteral("at twenty-four");
         db.People = {p};
 
-        EventRecord e = Event(QStringLiteral("Hastings"), 1066, 1066);
+        EventRecord e = AnEvent(QStringLiteral("Hastings"), 1066, 1066);
         e.Group = 1;
         e.Nation1 = 3;
         e.Nation2 = 20;
         e.DescriptionFirst = QStringLiteral("Norman conquest");
         e.DescriptionRest = QStringLiteral("William wins");
-        EventRecord noRest = Event(QStringLiteral("Odd"), 1100, 1100);
+        EventRecord noRest = AnEvent(QStringLiteral("Odd"), 1100, 1100);
         noRest.Group = 99;  // only a hand-edited file has this: an empty column
         noRest.DescriptionFirst = QStringLiteral("One line");
         db.Events = {e, noRest};

@@ -1,29 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "timeline/DateRange.h"
 #include "timeline/Statistics.h"
 #include "timeline/TimelineText.h"
 
 namespace {
-
-PersonRecord Person(const char* name, int year1, int year2, bool selected) {
-    PersonRecord p;
-    p.Name = QString::fromLatin1(name);
-    p.Year1 = year1;
-    p.Year2 = year2;
-    p.Selected = selected;
-    return p;
-}
-
-EventRecord Event(const char* name, int year1, int year2, bool selected) {
-    EventRecord e;
-    e.Name = QString::fromLatin1(name);
-    e.Year1 = year1;
-    e.Year2 = year2;
-    e.Selected = selected;
-    return e;
-}
 
 TEST(ComputeDateRange, SelectedRecordsWithTenYearsEachSide) {
     struct Case {
@@ -33,21 +16,24 @@ TEST(ComputeDateRange, SelectedRecordsWithTenYearsEachSide) {
         int end;
     };
     const Case cases[] = {
-        {{Person("Granite", 1809, 1865, true)}, {}, 1799, 1875},
+        {{APerson("Granite", 1809, 1865).Selected(true)}, {}, 1799, 1875},
         // nothing selected: the start stays above the end
         {{}, {}, 9989, -19990},
-        {{Person("far", -30000, 30000, false)}, {Event("far", -30000, 30000, false)}, 9989, -19990},
+        {{APerson("far", -30000, 30000).Selected(false)},
+         {AnEvent("far", -30000, 30000).Selected(false)},
+         9989,
+         -19990},
         // Year1 moves only the start, Year2 only the end, each on its own
-        {{Person("backwards", 1900, 1800, true)}, {}, 1890, 1810},
+        {{APerson("backwards", 1900, 1800).Selected(true)}, {}, 1890, 1810},
         // unselected records never move it; events count as people do
-        {{Person("a", 1800, 1850, true), Person("b", -500, 3000, false)},
-         {Event("e", 1700, 1900, true)},
+        {{APerson("a", 1800, 1850).Selected(true), APerson("b", -500, 3000).Selected(false)},
+         {AnEvent("e", 1700, 1900).Selected(true)},
          1690,
          1910},
-        {{}, {Event("e", -32768, 32767, true)}, -32778, 32777},
+        {{}, {AnEvent("e", -32768, 32767).Selected(true)}, -32778, 32777},
         // years beyond the start values still move the range
-        {{Person("late", 12000, 12005, true)}, {}, 9989, 12015},
-        {{Person("early", -25000, -24000, true)}, {}, -25010, -19990},
+        {{APerson("late", 12000, 12005).Selected(true)}, {}, 9989, 12015},
+        {{APerson("early", -25000, -24000).Selected(true)}, {}, -25010, -19990},
     };
     for (const Case& c : cases) {
         TimelineDatabase db;
@@ -63,8 +49,8 @@ TEST(TimelineLines, MapToTheSelectedRecordsInArrayOrder) {
     TimelineDatabase db;
     const bool selected[] = {true, false, true, true, false};
     for (bool s : selected) {
-        db.People.push_back(Person("p", 1800, 1801, s));
-        db.Events.push_back(Event("e", 1800, 1801, s));
+        db.People.push_back(APerson("p", 1800, 1801).Selected(s));
+        db.Events.push_back(AnEvent("e", 1800, 1801).Selected(s));
     }
     const std::pair<int, int> lines[] = {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {99, 5}, {-1, 5}};
     for (const auto& [line, index] : lines) {
@@ -77,10 +63,11 @@ TEST(TimelineLines, MapToTheSelectedRecordsInArrayOrder) {
 
 TEST(TimelineText, OneLinePerSelectedRecordWithCrLfBetween) {
     TimelineDatabase db;
-    db.People = {Person("Mill", 1800, 1801, true), Person("hidden", 1800, 1900, false),
-                 Person("Weir", 1803, 1805, true)};
+    db.People = {APerson("Mill", 1800, 1801).Selected(true),
+                 APerson("hidden", 1800, 1900).Selected(false),
+                 APerson("Weir", 1803, 1805).Selected(true)};
     db.People[0].Qualifier2 = Reign;
-    db.Events = {Event("Treaty", 1815, 1815, true)};
+    db.Events = {AnEvent("Treaty", 1815, 1815).Selected(true)};
     db.RangeStart = 1790;
     const TimelineText people = BuildTimelineText(db, TimelineKind::People);
     EXPECT_EQ(people.Text, QStringLiteral("    1800 [R Mill  1801\r\n       1803 [-] Weir  1805"));

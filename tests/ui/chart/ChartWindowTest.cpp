@@ -10,34 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartWindow.h"
 
 namespace {
 
-PersonRecord Person(const QString& name, int year1, int year2, int q1 = Known, int q2 = Known) {
-    PersonRecord p;
-    p.Name = name;
-    p.Year1 = year1;
-    p.Year2 = year2;
-    p.Qualifier1 = q1;
-    p.Qualifier2 = q2;
-    p.Faction = 1;
-    p.Occupation = 2;
-    p.Selected = true;
-    return p;
-}
+// Everyone on the chart is selected, in faction 1 and occupation 2.
+const PersonBuilder kCharted = APerson().Faction(1).Occupation(2).Selected();
 
 class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.Factions.Names[1] = QStringLiteral("Crown");
         db.Occupations.Names[2] = QStringLiteral("Scribe");
-        db.People = {Person(QStringLiteral("Granite"), 1809, 1865),
-                     Person(QStringLiteral("Hidden"), 1600, 1990),
-                     Person(QStringLiteral("Mill"), 1800, 1801, Known, Reign),
-                     Person(QStringLiteral("Weir <b>"), 1803, 1840, Approx, Known)};
+        db.People = {
+            kCharted.Named(QStringLiteral("Granite")).Years(1809, 1865),
+            kCharted.Named(QStringLiteral("Hidden")).Years(1600, 1990),
+            kCharted.Named(QStringLiteral("Mill")).Years(1800, 1801).Qualifiers(Known, Reign),
+            kCharted.Named(QStringLiteral("Weir <b>")).Years(1803, 1840).Qualifiers(Approx, Known)};
         db.People[1].Selected = false;
         db.People[0].DescriptionFirst = QStringLiteral("Quarried the hills");
     }
@@ -168,9 +160,9 @@ TEST_F(ChartWindowTest, FollowsTheSelectionAndFindsNames) {
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(canvas.Model().Bars.size(), 0u);
 
-    db.People = {Person(QStringLiteral("Ann"), 1500, 1560),
-                 Person(QStringLiteral("Bob"), 1700, 1750),
-                 Person(QStringLiteral("Anna"), 1900, 1950)};
+    db.People = {kCharted.Named(QStringLiteral("Ann")).Years(1500, 1560),
+                 kCharted.Named(QStringLiteral("Bob")).Years(1700, 1750),
+                 kCharted.Named(QStringLiteral("Anna")).Years(1900, 1950)};
     window->Refresh();
     EXPECT_TRUE(canvas.FindNext(QStringLiteral("an")));
     EXPECT_EQ(canvas.SelectedBar(), 0);
@@ -185,7 +177,7 @@ TEST_F(ChartWindowTest, PaintsOnlyTheVisibleBarsOfALargeChart) {
     db.People.clear();
     for (int i = 0; i < 20000; ++i) {
         const int start = -1000 + i / 8;
-        db.People.push_back(Person(QStringLiteral("P%1").arg(i), start, start + 50));
+        db.People.push_back(kCharted.Named(QStringLiteral("P%1").arg(i)).Years(start, start + 50));
     }
     auto window = Open();
     ChartCanvas& canvas = *window->Canvas();
@@ -207,7 +199,7 @@ TEST_F(ChartWindowTest, PaintsOnlyTheVisibleBarsOfALargeChart) {
 TEST_F(ChartWindowTest, PrintsTheWallChartOnThePrintersPages) {
     db.People.clear();
     for (int i = 0; i < 120; ++i) {
-        db.People.push_back(Person(QStringLiteral("P%1").arg(i), 1500 + i, 1540 + i));
+        db.People.push_back(kCharted.Named(QStringLiteral("P%1").arg(i)).Years(1500 + i, 1540 + i));
     }
     auto window = Open();
     QTemporaryDir dir;
