@@ -8,31 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RecordBuilder.h"
+
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
 #include "drawing/ChartPainter.h"
 
 namespace {
 
-PersonRecord Person(const QString& name, int year1, int year2, int q1 = Known, int q2 = Known,
-                    int faction = 1) {
-    PersonRecord p;
-    p.Name = name;
-    p.Year1 = year1;
-    p.Year2 = year2;
-    p.Qualifier1 = q1;
-    p.Qualifier2 = q2;
-    p.Faction = faction;
-    p.Occupation = 1;
-    p.Selected = true;
-    return p;
-}
+// Everyone drawn is selected, in faction 1 and occupation 1.
+const PersonBuilder kDrawn = APerson().Faction(1).Occupation(1).Selected();
 
 TimelineDatabase Database(std::vector<PersonRecord> people) {
-    TimelineDatabase db;
-    db.People = std::move(people);
-    db.Factions.Names[1] = QStringLiteral("Crown");
-    db.Factions.Names[2] = QStringLiteral("Guild");
+    TimelineDatabase db = DatabaseWith(std::move(people));
+    NameEntries(db.Factions, {QStringLiteral("Crown"), QStringLiteral("Guild")});
     return db;
 }
 
@@ -41,8 +30,10 @@ TimelineDatabase Crowd(int count, int firstYear = 1000) {
     std::vector<PersonRecord> people;
     for (int i = 0; i < count; ++i) {
         const int start = firstYear + i / 3;
-        people.push_back(Person(QStringLiteral("P%1").arg(i), start, start + 30 + (i * 7) % 41,
-                                i % 3, (i + 1) % 3, 1 + i % 20));
+        people.push_back(kDrawn.Named(QStringLiteral("P%1").arg(i))
+                             .Years(start, start + 30 + (i * 7) % 41)
+                             .Qualifiers(i % 3, (i + 1) % 3)
+                             .Faction(1 + i % 20));
     }
     return Database(std::move(people));
 }
@@ -99,9 +90,10 @@ TEST(ChartAxis, StepGrowsWithTheSpanOnScreen) {
 }
 
 TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
-    TimelineDatabase db = Database(
-        {Person(QStringLiteral("A"), 1600, 1650), Person(QStringLiteral("B"), 1640, 1700),
-         Person(QStringLiteral("Hidden"), 1600, 1700), Person(QStringLiteral("Odd"), 1660, 1620)});
+    TimelineDatabase db = Database({kDrawn.Named(QStringLiteral("A")).Years(1600, 1650),
+                                    kDrawn.Named(QStringLiteral("B")).Years(1640, 1700),
+                                    kDrawn.Named(QStringLiteral("Hidden")).Years(1600, 1700),
+                                    kDrawn.Named(QStringLiteral("Odd")).Years(1660, 1620)});
     db.People[2].Selected = false;
     const ChartModel model = BuildChartModel(db, ChartKind::People);
     ASSERT_EQ(model.Bars.size(), 3u);
@@ -156,9 +148,10 @@ void ExpectFirstFit(const ChartModel& model, const ChartLayout& layout, double p
 }
 
 TEST(ChartPacking, NamesBesideBarsTakeRoomInTheirRow) {
-    const TimelineDatabase db = Database(
-        {Person(QStringLiteral("A very long name indeed"), 1800, 1810),
-         Person(QStringLiteral("B"), 1815, 1830), Person(QStringLiteral("C"), 1900, 1950)});
+    const TimelineDatabase db =
+        Database({kDrawn.Named(QStringLiteral("A very long name indeed")).Years(1800, 1810),
+                  kDrawn.Named(QStringLiteral("B")).Years(1815, 1830),
+                  kDrawn.Named(QStringLiteral("C")).Years(1900, 1950)});
     const ChartModel model = BuildChartModel(db, ChartKind::People);
     // Zoomed out, A's name stands beside its bar and reaches over B's years.
     const ChartLayout narrow = ChartLayout::Packed(model, 2);
@@ -185,9 +178,10 @@ TEST(ChartPacking, EveryBarTakesTheFirstRowWhereItFits) {
 }
 
 TEST(ChartHitTest, FindsTheBarOrItsNameUnderAPoint) {
-    const TimelineDatabase db = Database({Person(QStringLiteral("Longer name"), 1800, 1803),
-                                          Person(QStringLiteral("B"), 1830, 1850),
-                                          Person(QStringLiteral("Odd"), 1870, 1860)});
+    const TimelineDatabase db =
+        Database({kDrawn.Named(QStringLiteral("Longer name")).Years(1800, 1803),
+                  kDrawn.Named(QStringLiteral("B")).Years(1830, 1850),
+                  kDrawn.Named(QStringLiteral("Odd")).Years(1870, 1860)});
     const ChartModel model = BuildChartModel(db, ChartKind::People);
     const ChartLayout layout = ChartLayout::Packed(model, 4);
     ASSERT_EQ(layout.RowCount(), 1);
@@ -256,9 +250,11 @@ TEST(ChartPainting, QualifiersAndOddRecordsLookDifferent) {
     EXPECT_EQ(EndStyleOf(7), EndStyle::Open);
 
     // One nameless bar per row from 1810 to 1839 (x 100 .. 400), ends by qualifier.
-    const TimelineDatabase db = Database(
-        {Person(QString(), 1810, 1839, Known, Known), Person(QString(), 1810, 1839, Approx, Approx),
-         Person(QString(), 1810, 1839, Reign, Reign), Person(QString(), 1839, 1810, Known, Known)});
+    const TimelineDatabase db =
+        Database({kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Known, Known),
+                  kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Approx, Approx),
+                  kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Reign, Reign),
+                  kDrawn.Named(QString()).Years(1839, 1810).Qualifiers(Known, Known)});
     const ChartModel model = BuildChartModel(db, ChartKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QImage image(500, 120, QImage::Format_RGB32);
@@ -326,7 +322,7 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
     std::vector<PersonRecord> people;
     for (int i = 0; i < 70; ++i) {
         const int start = (i < 30 ? -500 : i < 50 ? 600 : 1700) + i;
-        people.push_back(Person(QStringLiteral("Name%1x").arg(i), start, start + 40));
+        people.push_back(kDrawn.Named(QStringLiteral("Name%1x").arg(i)).Years(start, start + 40));
     }
     const ChartModel model = BuildChartModel(Database(std::move(people)), ChartKind::People);
     QTemporaryDir dir;

@@ -1,39 +1,20 @@
 #pragma once
 
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "timeline/DateRange.h"
 
 // A small data set: selected records with unselected ones between them.
 inline TimelineDatabase SmallDataSet() {
     TimelineDatabase db;
-    auto person = [&db](const char* name, int y1, int q1, int y2, int q2, bool selected) {
-        PersonRecord p;
-        p.Name = QString::fromLatin1(name);
-        p.Year1 = y1;
-        p.Qualifier1 = q1;
-        p.Year2 = y2;
-        p.Qualifier2 = q2;
-        p.Selected = selected;
-        db.People.push_back(p);
-    };
-    auto event = [&db](const char* name, int y1, int q1, int y2, int q2, bool selected) {
-        EventRecord e;
-        e.Name = QString::fromLatin1(name);
-        e.Year1 = y1;
-        e.Qualifier1 = q1;
-        e.Year2 = y2;
-        e.Qualifier2 = q2;
-        e.Selected = selected;
-        db.Events.push_back(e);
-    };
-    person("Granite", 1809, Known, 1865, Known, true);
-    person("Hidden", 1600, Known, 1990, Known, false);
-    person("Mill", 1800, Known, 1801, Reign, true);
-    person("Unseen", 1820, Approx, 1830, Approx, false);
-    person("Weir", 1803, Known, 1805, Known, true);
-    event("Flood", 1820, Known, 1822, Known, true);
-    event("Drought", 1500, Known, 1501, Known, false);
-    event("Long War", 1840, Approx, 1870, Known, true);
+    db.People.push_back(APerson("Granite", 1809, 1865).Selected());
+    db.People.push_back(APerson("Hidden", 1600, 1990));
+    db.People.push_back(APerson("Mill", 1800, 1801).Qualifiers(Known, Reign).Selected());
+    db.People.push_back(APerson("Unseen", 1820, 1830).Qualifiers(Approx, Approx));
+    db.People.push_back(APerson("Weir", 1803, 1805).Selected());
+    db.Events.push_back(AnEvent("Flood", 1820, 1822).Selected());
+    db.Events.push_back(AnEvent("Drought", 1500, 1501));
+    db.Events.push_back(AnEvent("Long War", 1840, 1870).Qualifiers(Approx, Known).Selected());
     db.SelectedPeopleCount = 3;
     db.SelectedEventCount = 2;
     ComputeDateRange(db);  // 1790 .. 1880
