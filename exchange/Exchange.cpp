@@ -7,6 +7,7 @@
 
 #include "Gedcom.h"
 #include "Import.h"
+#include "core/DataFile.h"
 #include "core/UserInterface.h"
 
 QString CountOf(qsizetype count, RecordKind kind) {
@@ -65,6 +66,11 @@ QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownP
 
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui) {
     const QString shownPath = QDir::toNativeSeparators(path);
+    // Opening a named pipe or a device would wait for a writer or read for ever.
+    if (const auto why = NotARegularFile(path)) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, *why));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));

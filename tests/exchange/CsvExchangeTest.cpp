@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ExchangeTestSupport.h"
 #include "core/DataFileTestSupport.h"
@@ -301,6 +302,28 @@ TEST(CsvExchange, AnImportTooLargeToNumberItsLinesIsRefusedUnread) {
                   QStringList{QDir::toNativeSeparators(path) +
                               QStringLiteral(": the file holds 1025 MiB, more than the 1024 MiB "
                                              "an import can read")});
+        ExpectSameDataSet(db, before);
+    }
+}
+
+TEST(CsvExchange, AnImportFromWhatIsNotAFileIsRefusedUnopened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* why;
+    } cases[] = {{fifo, "not a file but a named pipe"},
+                 {dir.path(), "not a file but a folder"},
+                 {QStringLiteral("/dev/zero"), "not a file but a device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        TimelineDatabase db = Lists();
+        const TimelineDatabase before = db;
+        ScriptedUserInterface ui;
+        EXPECT_FALSE(ImportFile(db, RecordKind::People, c.path, ui));
+        EXPECT_EQ(ui.Messages(), QStringList{QDir::toNativeSeparators(c.path) +
+                                             QStringLiteral(": ") + QString::fromLatin1(c.why)});
         ExpectSameDataSet(db, before);
     }
 }
