@@ -41,29 +41,35 @@ ImportRun Import(TimelineDatabase& db, RecordKind kind, const QByteArray& bytes,
     return run;
 }
 
-PersonRecord Awkward(const QString& name, int y1, int q1, int y2, int q2, const QString& first,
-                     const QString& rest, int faction, int occupation) {
-    PersonRecord p = Person(name, y1, y2, faction, occupation);
-    p.Qualifier1 = q1;
-    p.Qualifier2 = q2;
-    p.DescriptionFirst = first;
-    p.DescriptionRest = rest;
-    return p;
-}
-
 TEST(CsvExchange, PeopleComeBackAsTheyWentOut) {
     TimelineDatabase db = Lists();
     db.People = {
-        Awkward(QStringLiteral("Quintus \"the Elder\", of Rome"), -20000, Known, -19990, Approx,
-                QStringLiteral("Said \"veni\""), QStringLiteral(" "), 1, 1),
-        Awkward(QStringLiteral("Zoë Müller"), -44, Reign, 10000, Reign,
-                QStringLiteral("Première ligne, avec virgule"), QStringLiteral("second; line"), 2,
-                2),
-        Awkward(QString(), 0, 7, 0, -3, QString(), QString(), 3, 1),  // blank entry, odd qualifiers
-        Awkward(QStringLiteral("  padded  "), 1000, Known, 1000, Known, QStringLiteral(" "),
-                QStringLiteral("  "), 4, 2),  // the second of two names alike
-        Awkward(QStringLiteral("=1+2"), 1500, Approx, 1400, Known, QStringLiteral("\"\""),
-                QStringLiteral(","), 1, 2),
+        APerson(QStringLiteral("Quintus \"the Elder\", of Rome"), -20000, -19990)
+            .Qualifiers(Known, Approx)
+            .Description(QStringLiteral("Said \"veni\""), QStringLiteral(" "))
+            .Faction(1)
+            .Occupation(1),
+        APerson(QStringLiteral("Zoë Müller"), -44, 10000)
+            .Qualifiers(Reign, Reign)
+            .Description(QStringLiteral("Première ligne, avec virgule"),
+                         QStringLiteral("second; line"))
+            .Faction(2)
+            .Occupation(2),
+        APerson(QString(), 0, 0)
+            .Qualifiers(7, -3)
+            .Description(QString(), QString())
+            .Faction(3)
+            .Occupation(1),  // blank entry, odd qualifiers
+        APerson(QStringLiteral("  padded  "), 1000, 1000)
+            .Qualifiers(Known, Known)
+            .Description(QStringLiteral(" "), QStringLiteral("  "))
+            .Faction(4)
+            .Occupation(2),  // the second of two names alike
+        APerson(QStringLiteral("=1+2"), 1500, 1400)
+            .Qualifiers(Approx, Known)
+            .Description(QStringLiteral("\"\""), QStringLiteral(","))
+            .Faction(1)
+            .Occupation(2),
     };
     const QByteArray csv = ExportCsv(db, RecordKind::People);
 
@@ -110,10 +116,16 @@ TEST(CsvExchange, EventsComeBackAsTheyWentOut) {
 
 TEST(CsvExchange, ExportWritesHeaderWordsAndQuotedDescriptions) {
     TimelineDatabase db = Lists();
-    db.People = {Awkward(QStringLiteral("Nero"), 37, Known, 68, Reign, QStringLiteral("Emperor"),
-                         QStringLiteral("Fiddled, they say"), 2, 2),
-                 Awkward(QStringLiteral("Ovid"), -43, Approx, 17, 9, QStringLiteral("Poet"),
-                         QStringLiteral(" "), 1, 0)};
+    db.People = {APerson(QStringLiteral("Nero"), 37, 68)
+                     .Qualifiers(Known, Reign)
+                     .Description(QStringLiteral("Emperor"), QStringLiteral("Fiddled, they say"))
+                     .Faction(2)
+                     .Occupation(2),
+                 APerson(QStringLiteral("Ovid"), -43, 17)
+                     .Qualifiers(Approx, 9)
+                     .Description(QStringLiteral("Poet"), QStringLiteral(" "))
+                     .Faction(1)
+                     .Occupation(0)};
     EXPECT_EQ(ExportCsv(db, RecordKind::People),
               QByteArray("name,year1,qualifier1,year2,qualifier2,description,faction,faction_no,"
                          "occupation,occupation_no\r\n"
@@ -231,7 +243,7 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Csv.toStdString());
         TimelineDatabase db = Lists();
-        db.People = {Person(QStringLiteral("Kept"), 100, 120)};
+        db.People = {APerson(QStringLiteral("Kept"), 100, 120).Faction(1).Occupation(1)};
         SelectPeople(db);
         const TimelineDatabase before = db;
         const ImportRun run = Import(db, c.Kind, c.Csv);
@@ -261,11 +273,14 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     // Years repeat within the existing records, within the new ones and across.
     std::vector<PersonRecord> existing;
     for (int i = 0; i < 40; ++i) {
-        existing.push_back(Person(QStringLiteral("old %1").arg(i), (i / 3) * 10, 0));
+        existing.push_back(
+            APerson(QStringLiteral("old %1").arg(i), (i / 3) * 10, 0).Faction(1).Occupation(1));
     }
     std::vector<PersonRecord> added;
     for (int i = 0; i < 60; ++i) {
-        added.push_back(Person(QStringLiteral("new %1").arg(i), ((i * 37) % 17) * 10 - 20, 0));
+        added.push_back(APerson(QStringLiteral("new %1").arg(i), ((i * 37) % 17) * 10 - 20, 0)
+                            .Faction(1)
+                            .Occupation(1));
     }
     TimelineDatabase merged;
     merged.People = existing;

@@ -4,6 +4,7 @@
 
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 
 // A loaded-looking data set: the four lists named from the front with every
 // entry included, the given records, the filter over their span and the
@@ -26,17 +27,6 @@ inline TimelineDatabase MakeDataSet(const QStringList& factions, const QStringLi
     db.FilterEnd = -32000;
     db.DataLoaded = true;
     return db;
-}
-
-inline PersonRecord Person(const QString& name, int year1, int year2, int faction = 1,
-                           int occupation = 1) {
-    PersonRecord p;
-    p.Name = name;
-    p.Year1 = year1;
-    p.Year2 = year2;
-    p.Faction = faction;
-    p.Occupation = occupation;
-    return p;
 }
 
 // Records compared without their selected flag, which the selection decides.

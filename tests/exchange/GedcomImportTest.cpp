@@ -60,25 +60,10 @@ TEST(GedcomImport, DatesGiveTheirYear) {
     }
 }
 
-PersonRecord Expected(const char* name, int y1, int q1, int y2, int q2, const char* first,
-                      const char* rest, int occupation) {
-    PersonRecord p;
-    p.Name = QString::fromUtf8(name);
-    p.Year1 = y1;
-    p.Qualifier1 = q1;
-    p.Year2 = y2;
-    p.Qualifier2 = q2;
-    p.DescriptionFirst = QString::fromUtf8(first);
-    p.DescriptionRest = QString::fromUtf8(rest);
-    p.Faction = 1;
-    p.Occupation = occupation;
-    return p;
-}
-
 TEST(GedcomImport, FamilyFileEndToEnd) {
     TimelineDatabase db =
         MakeDataSet({QStringLiteral("Europe")}, {QStringLiteral("Organist")}, {}, {});
-    db.People = {Expected("Already here", 1700, Known, 1760, Known, "", " ", 1)};
+    db.People = {APerson("Already here", 1700, 1760).Faction(1).Occupation(1)};
     db.FilterStart = 1700;
     db.FilterEnd = 1760;
     SelectPeople(db);
@@ -87,13 +72,29 @@ TEST(GedcomImport, FamilyFileEndToEnd) {
     ASSERT_TRUE(ImportFile(db, RecordKind::People, path, ui));
 
     const std::vector<PersonRecord> expected = {
-        Expected("Old Ruler", -63, Known, 14, Known, "Rome, Latium", " ", 3),
-        Expected("Maria Barbara Marlowe", 1684, Approx, 1720, Approx, "Gehren", " ", 1),
-        Expected("Johann Sebastian Marlowe", 1685, Known, 1750, Known, "Eisenach, Thuringia",
-                 "Leipzig, Sax", 1),
-        Expected("Already here", 1700, Known, 1760, Known, "", " ", 1),
-        Expected("Wilhelm Friedemann Marlowe", 1710, Known, 1710, Approx, "", " ", 2),
-        Expected("Carl Philipp Emanuel Marlowe", 1788, Approx, 1788, Approx, "", "Hamburg", 3),
+        APerson("Old Ruler", -63, 14)
+            .Description(QStringLiteral("Rome, Latium"), QStringLiteral(" "))
+            .Faction(1)
+            .Occupation(3),
+        APerson("Maria Barbara Marlowe", 1684, 1720)
+            .Qualifiers(Approx, Approx)
+            .Description(QStringLiteral("Gehren"), QStringLiteral(" "))
+            .Faction(1)
+            .Occupation(1),
+        APerson("Johann Sebastian Marlowe", 1685, 1750)
+            .Description(QStringLiteral("Eisenach, Thuringia"), QStringLiteral("Leipzig, Sax"))
+            .Faction(1)
+            .Occupation(1),
+        APerson("Already here", 1700, 1760).Faction(1).Occupation(1),
+        APerson("Wilhelm Friedemann Marlowe", 1710, 1710)
+            .Qualifiers(Known, Approx)
+            .Faction(1)
+            .Occupation(2),
+        APerson("Carl Philipp Emanuel Marlowe", 1788, 1788)
+            .Qualifiers(Approx, Approx)
+            .Description(QString(), QStringLiteral("Hamburg"))
+            .Faction(1)
+            .Occupation(3),
     };
     EXPECT_EQ(Unselected(db.People), Unselected(expected));
     EXPECT_EQ(db.Occupations.Names[2], QStringLiteral("Composer and teacher"));

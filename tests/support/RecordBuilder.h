@@ -84,15 +84,15 @@ public:
 inline PersonBuilder APerson(QString name = QString(), int year1 = 0, int year2 = 0) {
     return PersonBuilder().Named(std::move(name)).Years(year1, year2);
 }
-inline PersonBuilder APerson(const char* latin1Name, int year1 = 0, int year2 = 0) {
-    return APerson(QString::fromLatin1(latin1Name), year1, year2);
+inline PersonBuilder APerson(const char* utf8Name, int year1 = 0, int year2 = 0) {
+    return APerson(QString::fromUtf8(utf8Name), year1, year2);
 }
 
 inline EventBuilder AnEvent(QString name = QString(), int year1 = 0, int year2 = 0) {
     return EventBuilder().Named(std::move(name)).Years(year1, year2);
 }
-inline EventBuilder AnEvent(const char* latin1Name, int year1 = 0, int year2 = 0) {
-    return AnEvent(QString::fromLatin1(latin1Name), year1, year2);
+inline EventBuilder AnEvent(const char* utf8Name, int year1 = 0, int year2 = 0) {
+    return AnEvent(QString::fromUtf8(utf8Name), year1, year2);
 }
 
 // Names list entries 1, 2, ... in order; the rest of the list is left as it is.
