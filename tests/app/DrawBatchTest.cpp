@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataFile.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
@@ -39,26 +40,12 @@ class DrawBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TimelineDatabase db;
-        auto person = [&db](const char* name, int y1, int y2) {
-            PersonRecord p;
-            p.Name = QString::fromLatin1(name);
-            p.Year1 = y1;
-            p.Year2 = y2;
-            p.Faction = 1;
-            p.Occupation = 1;
-            db.People.push_back(p);
-        };
-        person("Granite", 1809, 1865);
-        person("Mill", 1700, 1701);
-        person("Weir", 1803, 1805);
-        person("Ancient", -300, -250);
-        EventRecord flood;
-        flood.Name = QStringLiteral("Flood");
-        flood.Year1 = 1820;
-        flood.Year2 = 1822;
-        flood.Group = 1;
-        flood.Nation1 = 1;
-        db.Events.push_back(flood);
+        const PersonBuilder person = APerson().Faction(1).Occupation(1);
+        db.People = {person.Named(QStringLiteral("Granite")).Years(1809, 1865),
+                     person.Named(QStringLiteral("Mill")).Years(1700, 1701),
+                     person.Named(QStringLiteral("Weir")).Years(1803, 1805),
+                     person.Named(QStringLiteral("Ancient")).Years(-300, -250)};
+        db.Events = {AnEvent(QStringLiteral("Flood"), 1820, 1822).Group(1).Nations(1, 0)};
         for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
             list->Names[1] = QStringLiteral("First");
         }

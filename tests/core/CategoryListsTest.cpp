@@ -3,6 +3,7 @@
 #include "core/CategoryLists.h"
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -64,18 +65,11 @@ TimelineDatabase Sample() {
     }
     const int occupations[] = {3, 3, 0, 20, 25, -1};  // the last two only a hand-made file has
     for (const int o : occupations) {
-        PersonRecord p;
-        p.Occupation = o;
-        p.Faction = 1;
-        db.People.push_back(p);
+        db.People.push_back(APerson().Occupation(o).Faction(1));
     }
     const struct { int n1, n2; } nations[] = {{2, 2}, {2, 5}, {5, 2}, {0, 0}};
     for (const auto& n : nations) {
-        EventRecord e;
-        e.Nation1 = n.n1;
-        e.Nation2 = n.n2;
-        e.Group = 4;
-        db.Events.push_back(e);
+        db.Events.push_back(AnEvent().Nations(n.n1, n.n2).Group(4));
     }
     return db;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Deletion.h"
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
@@ -9,10 +10,7 @@ namespace {
 TimelineDatabase FivePeople() {
     TimelineDatabase db;
     for (int i = 0; i < 5; ++i) {
-        PersonRecord p;
-        p.Name = QStringLiteral("P%1").arg(i);
-        p.Selected = true;
-        db.People.push_back(p);
+        db.People.push_back(APerson(QStringLiteral("P%1").arg(i)).Selected());
     }
     db.SelectedPeopleCount = 5;
     return db;

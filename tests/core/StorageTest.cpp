@@ -4,6 +4,7 @@
 
 #include "core/Storage.h"
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 
 namespace {
 
@@ -11,11 +12,8 @@ namespace {
 TimelineDatabase PeopleBorn(std::initializer_list<int> years) {
     TimelineDatabase db;
     for (int year : years) {
-        PersonRecord p;
-        p.Name = QStringLiteral("P%1").arg(db.PeopleCount());
-        p.Year1 = year;
-        p.Selected = true;
-        db.People.push_back(p);
+        db.People.push_back(
+            APerson(QStringLiteral("P%1").arg(db.PeopleCount()), year, 0).Selected());
     }
     db.SelectedPeopleCount = db.PeopleCount();
     return db;
