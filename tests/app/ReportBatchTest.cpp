@@ -8,6 +8,7 @@
 #include "core/TimelineDatabase.h"
 #include "reports/ReportText.h"
 #include "support/ProgramRun.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
@@ -29,15 +30,10 @@ protected:
         TimelineDatabase db;
         const int years[][2] = {{1809, 1865}, {1815, 1898}, {1830, 1860}};
         for (const auto& y : years) {
-            PersonRecord p;
-            p.Name = QStringLiteral("Person %1").arg(y[0]);
-            p.Year1 = y[0];
-            p.Year2 = y[1];
-            p.Faction = 1;
-            p.Occupation = 1;
-            p.DescriptionFirst = QStringLiteral("First");
-            p.DescriptionRest = QStringLiteral("Rest");
-            db.People.push_back(p);
+            db.People.push_back(APerson(QStringLiteral("Person %1").arg(y[0]), y[0], y[1])
+                                    .Faction(1)
+                                    .Occupation(1)
+                                    .Description(QStringLiteral("First"), QStringLiteral("Rest")));
         }
         for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
             for (int i = 1; i < CategoryCapacity; ++i) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "ui/exchange/ExchangeDialog.h"
@@ -23,13 +24,8 @@ TimelineDatabase Sample() {
     }
     db.Groups.Names[1] = QStringLiteral("Wars");
     db.Nations.Names[1] = QStringLiteral("Gaul");
-    EventRecord e;
-    e.Name = QStringLiteral("Alesia");
-    e.Year1 = e.Year2 = -52;
-    e.Group = 1;
-    e.Nation1 = 1;
-    e.Selected = true;
-    db.Events.push_back(e);
+    db.Events.push_back(
+        AnEvent(QStringLiteral("Alesia"), -52, -52).Group(1).Nations(1, 0).Selected());
     db.SelectedEventCount = 1;
     db.FilterStart = db.FilterEnd = -52;
     return db;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/lists/ListEditor.h"
 #include "ui/main/Main.h"
@@ -34,21 +35,12 @@ TimelineDatabase Sample() {
     db.Occupations.Values[3] = 42;
     db.Nations.Names[2] = QStringLiteral("Gaul");
     for (int i = 0; i < 2; ++i) {
-        PersonRecord p;
-        p.Name = QStringLiteral("Poet %1").arg(i);
-        p.Year1 = 1800 + i;
-        p.Year2 = 1850;
-        p.Faction = 1;
-        p.Occupation = 3;
-        p.Selected = true;
-        db.People.push_back(p);
+        db.People.push_back(APerson(QStringLiteral("Poet %1").arg(i), 1800 + i, 1850)
+                                .Faction(1)
+                                .Occupation(3)
+                                .Selected());
     }
-    EventRecord e;
-    e.Nation1 = 2;
-    e.Group = 1;
-    e.Year1 = e.Year2 = 1815;
-    e.Selected = true;
-    db.Events.push_back(e);
+    db.Events.push_back(AnEvent(QString(), 1815, 1815).Nations(2, 0).Group(1).Selected());
     db.SelectedPeopleCount = 2;
     db.SelectedEventCount = 1;
     return db;

@@ -20,6 +20,7 @@
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
 #include "support/ModalWindows.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "ui/common/Twips.h"
@@ -50,20 +51,12 @@ TimelineDatabase SampleData(int people) {
         list->Names[2] = QStringLiteral("Second");
     }
     for (int i = 0; i < people; ++i) {
-        PersonRecord p;
-        p.Name = QStringLiteral("Person %1").arg(i);
-        p.Year1 = 1800 + 10 * i;
-        p.Year2 = 1850 + 10 * i;
-        p.Faction = 1;
-        p.Occupation = 2;
-        db.People.push_back(p);
+        db.People.push_back(
+            APerson(QStringLiteral("Person %1").arg(i), 1800 + 10 * i, 1850 + 10 * i)
+                .Faction(1)
+                .Occupation(2));
     }
-    EventRecord e;
-    e.Name = QStringLiteral("Battle");
-    e.Year1 = e.Year2 = 1815;
-    e.Group = 1;
-    e.Nation1 = 2;
-    db.Events.push_back(e);
+    db.Events.push_back(AnEvent(QStringLiteral("Battle"), 1815, 1815).Group(1).Nations(2, 0));
     return db;
 }
 
@@ -597,13 +590,7 @@ TEST_F(MainWindowTest, NewStartsAnEmptySetOnceTheChangesAreSavedOrGivenUp) {
 TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     Start();
     Item("mnunew")->trigger();
-    PersonRecord p;
-    p.Name = QStringLiteral("Ada");
-    p.Year1 = 1815;
-    p.Year2 = 1852;
-    p.Faction = 1;
-    p.Occupation = 1;
-    db.People.push_back(p);
+    db.People.push_back(APerson(QStringLiteral("Ada"), 1815, 1852).Faction(1).Occupation(1));
     db.Factions.Names[1] = QStringLiteral("Scholars");
     db.DataChanged = true;
 

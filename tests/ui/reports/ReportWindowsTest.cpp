@@ -15,6 +15,7 @@
 
 #include "core/TimelineDatabase.h"
 #include "reports/ReportText.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/reports/CategoryListWindow.h"
@@ -40,18 +41,9 @@ protected:
     ReportWriterTest() {
         db.RangeStart = 1799;
         db.RangeEnd = 1875;
-        PersonRecord a;
-        a.Name = QStringLiteral("Lincoln");
-        a.Year1 = 1809;
-        a.Year2 = 1865;
-        PersonRecord b = a;
-        b.Name = QStringLiteral("Darwin");
-        b.Year2 = 1882;
-        db.People = {a, b};
-        EventRecord e;
-        e.Name = QStringLiteral("Gettysburg");
-        e.Year1 = e.Year2 = 1863;
-        db.Events = {e};
+        db.People = {APerson(QStringLiteral("Lincoln"), 1809, 1865),
+                     APerson(QStringLiteral("Darwin"), 1809, 1882)};
+        db.Events = {AnEvent(QStringLiteral("Gettysburg"), 1863, 1863)};
     }
     TimelineDatabase db;
     ScriptedUserInterface ui;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/DateRange.h"
 #include "ui/timeline/TimelineView.h"
@@ -20,19 +21,11 @@ namespace {
 // Lines close to 4,000 columns wide: the range runs from 1910 BCE to 1860.
 TimelineDatabase WideDataSet() {
     TimelineDatabase db;
-    auto person = [&db](const char* name, int y1, int y2, bool selected) {
-        PersonRecord p;
-        p.Name = QString::fromLatin1(name);
-        p.Year1 = y1;
-        p.Year2 = y2;
-        p.Selected = selected;
-        db.People.push_back(p);
-    };
-    person("Alpha Long", 1800, 1850, true);            // line 0
-    person("omega", -1900, -1890, true);               // line 1
-    person("Hidden Omega", -1500, -1400, false);       // not shown
-    person("Beta", 100, 200, true);                    // line 2
-    person("Alphabet of the East", 1700, 1710, true);  // line 3
+    db.People.push_back(APerson("Alpha Long", 1800, 1850).Selected(true));            // line 0
+    db.People.push_back(APerson("omega", -1900, -1890).Selected(true));               // line 1
+    db.People.push_back(APerson("Hidden Omega", -1500, -1400).Selected(false));       // not shown
+    db.People.push_back(APerson("Beta", 100, 200).Selected(true));                    // line 2
+    db.People.push_back(APerson("Alphabet of the East", 1700, 1710).Selected(true));  // line 3
     db.SelectedPeopleCount = 4;
     ComputeDateRange(db);
     return db;
@@ -131,11 +124,7 @@ TEST_F(TimelineFindTest, FindAndEnterOnAStaleViewUseTheChangedRecords) {
     ASSERT_EQ(CaretLine(), 2);
     // The editor renamed Beta and put a new person first.
     db.People[3].Name = QStringLiteral("Gamma");
-    PersonRecord first;
-    first.Name = QStringLiteral("Zeta");
-    first.Year1 = first.Year2 = -1800;
-    first.Selected = true;
-    db.People.insert(db.People.begin(), first);
+    db.People.insert(db.People.begin(), APerson(QStringLiteral("Zeta"), -1800, -1800).Selected());
     db.PeopleChanged = true;
 
     findText->selectAll();
