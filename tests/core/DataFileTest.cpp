@@ -14,6 +14,7 @@
 #include "DataFileTestSupport.h"
 #include "core/Codepage1252.h"
 #include "core/DataFile.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
@@ -64,31 +65,19 @@ QByteArray SmallFile() {
 // The same data set built in memory.
 TimelineDatabase SmallDataSet() {
     TimelineDatabase db;
-    PersonRecord granite;
-    granite.Name = QStringLiteral("Granite");
-    granite.Year1 = 1809;
-    granite.Year2 = 1865;
-    granite.DescriptionFirst = QStringLiteral("Sixteenth president");
-    granite.Faction = 2;
-    granite.Occupation = 1;
-    PersonRecord oaks;
-    oaks.Name = QStringLiteral("Oaks");
-    oaks.Year1 = -500;
-    oaks.Qualifier1 = Approx;
-    oaks.Year2 = -450;
-    oaks.Qualifier2 = Reign;
-    oaks.DescriptionFirst = QStringLiteral("First line");
-    oaks.DescriptionRest = QStringLiteral("Second line");
-    oaks.Faction = 1;
-    oaks.Occupation = 3;
-    EventRecord treaty;
-    treaty.Name = QStringLiteral("Treaty");
-    treaty.Year1 = treaty.Year2 = 1815;
-    treaty.DescriptionRest = QString();
-    treaty.Group = 1;
-    treaty.Nation1 = 2;
-    db.People = {granite, oaks};
-    db.Events = {treaty};
+    db.People = {APerson(QStringLiteral("Granite"), 1809, 1865)
+                     .Description(QStringLiteral("Sixteenth president"))
+                     .Faction(2)
+                     .Occupation(1),
+                 APerson(QStringLiteral("Oaks"), -500, -450)
+                     .Qualifiers(Approx, Reign)
+                     .Description(QStringLiteral("First line"), QStringLiteral("Second line"))
+                     .Faction(1)
+                     .Occupation(3)};
+    db.Events = {AnEvent(QStringLiteral("Treaty"), 1815, 1815)
+                     .Description(QString(), QString())
+                     .Group(1)
+                     .Nations(2, 0)};
     db.Factions.Names[1] = QStringLiteral("North");
     db.Factions.Names[2] = QStringLiteral("South");
     db.Occupations.Names[1] = QStringLiteral("Ruler");

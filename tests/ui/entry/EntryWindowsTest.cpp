@@ -23,6 +23,7 @@
 #include <string>
 
 #include "printing/Fonts.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryText.h"
@@ -927,12 +928,8 @@ TEST(EntryWindows, EntryPointsShowTheWindowModally) {
         SCOPED_TRACE(c.window);
         TimelineDatabase db;
         for (int i = 0; i < 2; ++i) {
-            PersonRecord p;
-            p.Name = QStringLiteral("P%1").arg(i);
-            db.People.push_back(p);
-            EventRecord e;
-            e.Name = QStringLiteral("E%1").arg(i);
-            db.Events.push_back(e);
+            db.People.push_back(APerson(QStringLiteral("P%1").arg(i)));
+            db.Events.push_back(AnEvent(QStringLiteral("E%1").arg(i)));
         }
         db.CurrentPerson = 1;
         db.CurrentEvent = 1;
