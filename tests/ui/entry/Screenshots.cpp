@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QTextStream>
 
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/entry/EntryWindow.h"
 
@@ -38,33 +39,24 @@ int main(int argc, char** argv) {
     FillList(db.Groups, {QStringLiteral("Wars"), QStringLiteral("Councils")});
     FillList(db.Nations, {QStringLiteral("Frankia"), QStringLiteral("Saxony")});
 
-    PersonRecord person;
-    person.Name = QStringLiteral("Otto of Saxony");
-    person.Year1 = 912;
-    person.Year2 = 973;
-    person.Qualifier1 = Reign;
-    person.Qualifier2 = Known;
-    person.DescriptionFirst = QStringLiteral("Crowned at Aachen, later emperor in Rome.");
-    person.DescriptionRest = QStringLiteral("Victor on the Lechfeld.");
-    person.Faction = 2;
-    person.Occupation = 1;
-    person.Selected = true;
-    db.People.push_back(person);
+    db.People.push_back(
+        APerson(QStringLiteral("Otto of Saxony"), 912, 973)
+            .Qualifiers(Reign, Known)
+            .Description(QStringLiteral("Crowned at Aachen, later emperor in Rome."),
+                         QStringLiteral("Victor on the Lechfeld."))
+            .Faction(2)
+            .Occupation(1)
+            .Selected());
     db.SelectedPeopleCount = 1;
 
-    EventRecord event;
-    event.Name = QStringLiteral("Battle on the Lechfeld");
-    event.Year1 = 955;
-    event.Year2 = 10000;
-    event.Qualifier1 = Known;
-    event.Qualifier2 = Approx;
-    event.DescriptionFirst = QStringLiteral("Otto's army defeats the raiders near Augsburg.");
-    event.DescriptionRest = QStringLiteral("The raids into the west end.");
-    event.Group = 1;
-    event.Nation1 = 2;
-    event.Nation2 = 1;
-    event.Selected = true;
-    db.Events.push_back(event);
+    db.Events.push_back(
+        AnEvent(QStringLiteral("Battle on the Lechfeld"), 955, 10000)
+            .Qualifiers(Known, Approx)
+            .Description(QStringLiteral("Otto's army defeats the raiders near Augsburg."),
+                         QStringLiteral("The raids into the west end."))
+            .Group(1)
+            .Nations(2, 1)
+            .Selected());
     db.SelectedEventCount = 1;
 
     ScriptedUserInterface ui;

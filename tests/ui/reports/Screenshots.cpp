@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include "core/TimelineDatabase.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/reports/CategoryListWindow.h"
@@ -48,15 +49,11 @@ TimelineDatabase SampleData() {
         {"Isambard Kingdom Brunel", 1806, 1859, 3, 8, "Bridges, railways and ships", " "},
     };
     for (const auto& p : people) {
-        PersonRecord r;
-        r.Name = QString::fromLatin1(p.name);
-        r.Year1 = p.y1;
-        r.Year2 = p.y2;
-        r.Faction = p.faction;
-        r.Occupation = p.occupation;
-        r.DescriptionFirst = QString::fromLatin1(p.first);
-        r.DescriptionRest = QString::fromLatin1(p.rest);
-        db.People.push_back(r);
+        db.People.push_back(
+            APerson(QString::fromLatin1(p.name), p.y1, p.y2)
+                .Faction(p.faction)
+                .Occupation(p.occupation)
+                .Description(QString::fromLatin1(p.first), QString::fromLatin1(p.rest)));
     }
     db.RangeStart = 1796;
     db.RangeEnd = 1920;
