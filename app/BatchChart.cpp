@@ -29,10 +29,7 @@ public:
 
 int RunChartCommand(const BatchRequest& request) {
     TimelineDatabase db;
-    if (!LoadForBatch(db, request.File)) {
-        return 1;
-    }
-    if (const int status = ApplyBatchSelection(db, request)) {
+    if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
     // The text the view holds right after the Timeline command.

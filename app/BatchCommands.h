@@ -18,8 +18,8 @@ int RunDrawCommand(const BatchRequest& request);
 int RunExportCommand(const BatchRequest& request);
 int RunImportCommand(const BatchRequest& request);
 
-// After loading: the request's selection options chosen as in a selection
-// window, the date range recomputed. Returns 0, or the usage status 2 after
-// naming the word that matched no entry. Without selection options the
-// loader's selection stands.
-int ApplyBatchSelection(TimelineDatabase& db, const BatchRequest& request);
+// Loads the request's file, then chooses by its selection options as a
+// selection window does and recomputes the date range. Returns 0, 1 when the
+// file did not load, or the usage status 2 after naming the word that matched
+// no entry. Without selection options the loader's selection stands.
+int LoadSelectedForBatch(TimelineDatabase& db, const BatchRequest& request);

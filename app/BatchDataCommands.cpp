@@ -47,10 +47,7 @@ int RunCheckCommand(const BatchRequest& request) {
 
 int RunStatsCommand(const BatchRequest& request) {
     TimelineDatabase db;
-    if (!LoadForBatch(db, request.File)) {
-        return 1;
-    }
-    if (const int status = ApplyBatchSelection(db, request)) {
+    if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
     WriteText(StatisticsTexts(db).join(QStringLiteral("\r\n")));
@@ -59,10 +56,7 @@ int RunStatsCommand(const BatchRequest& request) {
 
 int RunTimelineCommand(const BatchRequest& request) {
     TimelineDatabase db;
-    if (!LoadForBatch(db, request.File)) {
-        return 1;
-    }
-    if (const int status = ApplyBatchSelection(db, request)) {
+    if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
     // What the Timeline command does before the views open.
@@ -84,7 +78,10 @@ int RunSaveAsCommand(const BatchRequest& request) {
     return SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false}) ? 0 : 1;
 }
 
-int ApplyBatchSelection(TimelineDatabase& db, const BatchRequest& request) {
+int LoadSelectedForBatch(TimelineDatabase& db, const BatchRequest& request) {
+    if (!LoadForBatch(db, request.File)) {
+        return 1;
+    }
     if (!request.Selection.Any()) {
         return 0;
     }

@@ -26,10 +26,7 @@ QPageSize::PageSizeId Paper(const std::optional<QString>& name) {
 
 int RunDrawCommand(const BatchRequest& request) {
     TimelineDatabase db;
-    if (!LoadForBatch(db, request.File)) {
-        return 1;
-    }
-    if (const int status = ApplyBatchSelection(db, request)) {
+    if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
     WallChartOptions options;
