@@ -571,15 +571,19 @@ bool CsvReader::ReadRecord() {
         return false;
     }
 
+    // What people and events share.
+    TimelineRecord common;
+    common.Name = name;
+    common.Year1 = *year1;
+    common.Year2 = *year2;
+    common.Qualifier1 = *qualifier1;
+    common.Qualifier2 = *qualifier2;
+    common.DescriptionFirst = description.First;
+    common.DescriptionRest = description.Rest;
+
     if (m_kind == RecordKind::People) {
         PersonRecord p;
-        p.Name = name;
-        p.Year1 = *year1;
-        p.Year2 = *year2;
-        p.Qualifier1 = *qualifier1;
-        p.Qualifier2 = *qualifier2;
-        p.DescriptionFirst = description.First;
-        p.DescriptionRest = description.Rest;
+        static_cast<TimelineRecord&>(p) = std::move(common);
         const auto faction = Category(m_batch.Factions, QStringLiteral("Factions"), ColCategory1);
         if (!faction) {
             return false;
@@ -604,13 +608,7 @@ bool CsvReader::ReadRecord() {
         m_batch.People.push_back(std::move(p));
     } else {
         EventRecord e;
-        e.Name = name;
-        e.Year1 = *year1;
-        e.Year2 = *year2;
-        e.Qualifier1 = *qualifier1;
-        e.Qualifier2 = *qualifier2;
-        e.DescriptionFirst = description.First;
-        e.DescriptionRest = description.Rest;
+        static_cast<TimelineRecord&>(e) = std::move(common);
         const auto group = Category(m_batch.Groups, QStringLiteral("Groups"), ColCategory1);
         if (!group) {
             return false;
