@@ -6,7 +6,31 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the action on a window that is still there, and closes the window if
+// it is still open a good while after.
+void ActOn(const QPointer<QWidget>& shown, const std::function<void(QWidget*)>& action) {
+    if (!shown) {
+        return;
+    }
+    action(shown);
+    if (!shown || !shown->isVisible()) {
+        return;
+    }
+    QTimer::singleShot(WaitTimeoutMs, shown, [shown] {
+        if (shown->isVisible() && shown->isModal()) {
+            ADD_FAILURE() << "the modal window " << shown->metaObject()->className() << " \""
+                          << shown->windowTitle().toStdString() << "\" was still open "
+                          << WaitTimeoutMs << " ms after the test acted on it";
+            shown->close();
+        }
+    });
+}
+
+}  // namespace
 
 ModalWatcher::ModalWatcher(std::function<void(QWidget*)> action, Times times)
     : m_action(std::move(action)), m_times(times) {
@@ -26,19 +50,10 @@ bool ModalWatcher::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     ++Seen;
-    // Once exec() has entered its event loop; a window gone by then is skipped.
+    // exec() shows the window before it enters its event loop: a window closed
+    // here would leave that loop running. A window gone by then is skipped.
     QTimer::singleShot(0, window, [action = m_action, shown = QPointer<QWidget>(window)] {
-        if (shown) {
-            action(shown);
-        }
+        ActOn(shown, action);
     });
     return false;
-}
-
-void OnNextModalWindow(std::function<void(QWidget*)> action) {
-    auto self = std::make_shared<ModalWatcher*>(nullptr);
-    *self = new ModalWatcher([self, action = std::move(action)](QWidget* window) {
-        (*self)->deleteLater();
-        action(window);
-    });
 }

@@ -7,14 +7,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-
-#include <functional>
 
 #include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
@@ -22,6 +19,7 @@
 #include "reports/TimelineChart.h"
 #include "support/ModalWindows.h"
 #include "support/TestFiles.h"
+#include "support/Waiting.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
 #include "ui/timeline/CurStats.h"
@@ -96,11 +94,6 @@ TEST(CurStats, LongFileNameIsCutAtTheWindowEdgeAndOkCloses) {
     EXPECT_FALSE(window.isVisible());
 }
 
-// Runs `act` while a modal dialog is up, once it shows.
-void WhenModalShows(std::function<void(QWidget*)> act) {
-    OnNextModalWindow(std::move(act));
-}
-
 TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGivenOne) {
     QtUserInterface ui;
     // Text from a file: markup in it is shown as it stands, never followed.
@@ -124,7 +117,7 @@ TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGive
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
         Qt::TextFormat seenFormat = Qt::RichText;
         QMessageBox::StandardButtons seenButtons;
-        WhenModalShows([&](QWidget* modal) {
+        ModalWatcher watcher([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             seenTitle = box->windowTitle();
@@ -148,6 +141,7 @@ TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGive
         } else {
             ui.ShowMessage(text);
         }
+        EXPECT_EQ(watcher.Seen, 1);
         EXPECT_EQ(seenTitle,
                   c.title ? QString::fromLatin1(c.title) : QStringLiteral("VELDRIN: Tessaline"));
         EXPECT_EQ(seenText, text);
@@ -163,7 +157,8 @@ QStringList Offered(QFileDialog& dialog, int expected) {
     auto* model = dialog.findChild<QFileSystemModel*>();
     const QModelIndex root = model->index(dialog.directory().absolutePath());
     QStringList names;
-    (void)QTest::qWaitFor(
+    // A short list fails the comparison that follows, naming what was offered.
+    (void)WaitUntil(
         [&] {
             names.clear();
             for (int row = 0; row < model->rowCount(root); ++row) {
@@ -215,15 +210,14 @@ TEST(FileDialogs, SaveAsAddsTheExtensionOnlyWhenNoneIsTypedAndNeedsAnExistingFol
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(QString::fromLatin1(c.typed));
         QString refusal;
-        if (!c.chosen) {
-            WhenModalShows([&refusal](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    refusal = box->text();
-                }
-                modal->close();
-            });
-        }
+        ModalWatcher watcher([&refusal](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                refusal = box->text();
+            }
+            modal->close();
+        });
         static_cast<QDialog*>(dialog.get())->accept();  // as the Save button does
+        EXPECT_EQ(watcher.Seen, c.chosen ? 0 : 1);
         if (c.chosen) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(dialog->selectedFiles(),
@@ -274,19 +268,14 @@ TEST(QtUserInterface, EachPrintShowsItsPagesInAPreviewFirst) {
     };
     for (const auto& [name, job] : jobs) {
         int pages = -1;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&pages, &watch] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (preview == nullptr) {
-                return;
-            }
-            watch.stop();
+        ModalWatcher watcher([&pages](QWidget* modal) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+            ASSERT_NE(preview, nullptr) << modal->metaObject()->className();
             pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
             preview->reject();  // closed without printing
         });
-        watch.start();
         ui.RunPrintJob(job);
+        EXPECT_EQ(watcher.Seen, 1) << name;
         EXPECT_GE(pages, 1) << name;
         EXPECT_FALSE(QFile::exists(pdf)) << name;  // nothing printed, and nothing said
     }

@@ -11,7 +11,6 @@
 #include <QTextDocument>
 
 #include <QProgressDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "core/TextColumns.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/Waiting.h"
 #include "timeline/DateRangeText.h"
 #include "ui/common/Twips.h"
 #include "ui/timeline/PrintTline.h"
@@ -229,8 +229,10 @@ TEST_F(TimelineViewTest, ResizeRuleStoresTheGeometryOnlyAboveItsThresholds) {
         const WindowGeometry before = db.PeopleViewGeometry;
         db.PeopleViewGeometry = {};
         people->resize(QSize(c.width, c.height).shrunkBy(frame));
-        QApplication::processEvents();
-        ASSERT_EQ(people->frameGeometry().size(), QSize(c.width, c.height));
+        ASSERT_TRUE(WaitUntil([&] {
+            return people->frameGeometry().size() == QSize(c.width, c.height);
+        })) << "the view never took the size "
+            << c.width << "x" << c.height;
         if (c.stored) {
             EXPECT_EQ(db.PeopleViewGeometry.Width, PixelsToTwipsX(c.width)) << c.width;
             EXPECT_EQ(db.PeopleViewGeometry.Height, PixelsToTwipsY(c.height)) << c.height;
@@ -254,8 +256,10 @@ TEST_F(TimelineViewTest, BothViewsComeBackWhereAndAsLargeAsTheyWereLeft) {
         QRect first;
         {
             auto view = open();
-            view->resize(view->size() + QSize(37, 23));
-            QApplication::processEvents();
+            const QSize wanted = view->size() + QSize(37, 23);
+            view->resize(wanted);
+            ASSERT_TRUE(WaitUntil([&] { return view->size() == wanted; }))
+                << "the view never took its new size";
             first = view->frameGeometry();
             view->Build();  // a click after an edit rebuilds the text
             QApplication::processEvents();
@@ -276,13 +280,16 @@ TEST_F(TimelineViewTest, BothViewsComeBackWhereAndAsLargeAsTheyWereLeft) {
 
 TEST_F(TimelineViewTest, ResizingTheWindowStoresItAndMovingDoesNot) {
     auto people = OpenView<Ptime>();
-    people->resize(people->size() + QSize(30, 20));
-    QApplication::processEvents();
+    const QSize wanted = people->size() + QSize(30, 20);
+    people->resize(wanted);
+    ASSERT_TRUE(WaitUntil([&] { return people->size() == wanted; }))
+        << "the view never took its new size";
     EXPECT_EQ(db.PeopleViewGeometry.Width, PixelsToTwipsX(people->frameGeometry().width()));
     EXPECT_EQ(db.PeopleViewGeometry.Height, PixelsToTwipsY(people->frameGeometry().height()));
     const WindowGeometry stored = db.PeopleViewGeometry;
-    people->move(people->pos() + QPoint(25, 15));
-    QApplication::processEvents();
+    const QPoint to = people->pos() + QPoint(25, 15);
+    people->move(to);
+    ASSERT_TRUE(WaitUntil([&] { return people->pos() == to; })) << "the view never moved";
     EXPECT_EQ(db.PeopleViewGeometry, stored);
 }
 
@@ -327,8 +334,10 @@ TEST_F(TimelineViewTest, SelectRebuildsTheEventsViewOnly) {
     const QString peopleBefore = people->Text();
     db.People[1].Selected = true;
     db.Events[1].Selected = true;
-    events->move(events->pos() + QPoint(40, 30));
-    QApplication::processEvents();
+    const QPoint movedTo = events->pos() + QPoint(40, 30);
+    events->move(movedTo);
+    ASSERT_TRUE(WaitUntil([&] { return events->pos() == movedTo; }))
+        << "the events view never moved";
 
     // Closed through its frame, the selection window changes nothing; the
     // events view is built again all the same.
@@ -399,33 +408,24 @@ TEST_F(TimelineViewTest, EscapeDuringAChartPrintGivesTheJobUpAndTheProgramStaysU
     people->TextArea()->setPlainText(lines.join(QLatin1Char('\n')));
     const int delay = ChartProgressDelayMs;
     ChartProgressDelayMs = 0;
-    // The options window first, then the progress box: Escape on the box. The
-    // two may share an address, so they are told apart by kind.
+    // The options window first, then the progress box: Escape on the box.
     QStringList seen;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr ||
-            seen.contains(QLatin1StringView(modal->metaObject()->className()))) {
-            return;
-        }
-        seen.append(QLatin1StringView(modal->metaObject()->className()));
-        if (auto* options = qobject_cast<PrintTline*>(modal)) {
-            options->OK();
-        } else if (qobject_cast<QProgressDialog*>(modal) != nullptr) {
-            // Nothing else may be used while the job runs.
-            EXPECT_TRUE(modal->isModal());
-            EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
-            QTest::keyClick(modal, Qt::Key_Escape);
-        }
-    });
-    poll.start();
+    ModalWatcher watcher(
+        [&seen](QWidget* modal) {
+            seen.append(QLatin1StringView(modal->metaObject()->className()));
+            if (auto* options = qobject_cast<PrintTline*>(modal)) {
+                options->OK();
+            } else if (qobject_cast<QProgressDialog*>(modal) != nullptr) {
+                // Nothing else may be used while the job runs.
+                EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        },
+        ModalWatcher::Times::Every);
     people->Print();
-    poll.stop();
     ChartProgressDelayMs = delay;
 
-    ASSERT_EQ(seen.size(), 2);
+    ASSERT_EQ(seen, (QStringList{QStringLiteral("PrintTline"), QStringLiteral("QProgressDialog")}));
     ASSERT_EQ(ui.Printers.size(), 1u);
     const RecordingPrinter& printer = *ui.Printers[0];
     EXPECT_TRUE(printer.Aborted);
