@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 #include <string>
 
 #include "printing/Fonts.h"
+#include "support/ModalWindows.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/Twips.h"
@@ -936,15 +936,14 @@ TEST(EntryWindows, EntryPointsShowTheWindowModally) {
         ScriptedUserInterface ui;
         ui.Answers = {true};
         QString shownName;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
+        ModalWatcher watcher([&](QWidget* modal) {
             EXPECT_EQ(modal->objectName(), c.window);
             shownName = modal->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText();
             modal->findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText("stored");
             modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         c.show(db, ui, nullptr);
+        EXPECT_EQ(watcher.Seen, 1);
         const bool people = QLatin1StringView(c.window) == QLatin1StringView("PEntry");
         EXPECT_EQ(shownName, people ? "P1" : "E1");
         EXPECT_EQ(people ? db.People[1].DescriptionFirst : db.Events[1].DescriptionFirst, "stored");

@@ -5,11 +5,11 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/TimelineDatabase.h"
+#include "support/ModalWindows.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/lists/ListEditor.h"
@@ -187,15 +187,16 @@ TEST(ListEditorTest, OkFromTheFilesMenuRebuildsTheOpenTimelines) {
     // The view is stale: a record moved without the view being told.
     db.People[0].Year1 = 1830;
     ui.Answers = {true};
-    QTimer::singleShot(0, [] {
-        auto* editor = qobject_cast<ListEditor*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
+    ModalWatcher watcher([](QWidget* modal) {
+        auto* editor = qobject_cast<ListEditor*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
         editor->Table(CategoryKind::Occupations)
             ->item(2, ListEditor::NameColumn)
             ->setText(QStringLiteral("Bard"));
         editor->accept();
     });
     window.findChild<QAction*>(QStringLiteral("mnulists"))->trigger();
+    EXPECT_EQ(watcher.Seen, 1);
 
     EXPECT_EQ(db.Occupations.Names[3], QStringLiteral("Bard"));
     EXPECT_TRUE(db.DataChanged);

@@ -23,6 +23,7 @@
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "support/Waiting.h"
 #include "ui/common/Twips.h"
 #include "ui/main/Main.h"
 
@@ -432,9 +433,15 @@ TEST_F(MainWindowTest, ExitEndsTheProgramClosingEveryWindow) {
     w.show();
     QWidget other;  // a window the program still has open, such as a report
     other.show();
-    QTimer::singleShot(0, &w,
-                       [&w] { w.findChild<QAction*>(QStringLiteral("mnuExit"))->trigger(); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    // Exit is chosen once the program's event loop runs; a loop that Exit does
+    // not end is ended after a while, so that the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+    giveUp.start(WaitTimeoutMs);
+    QMetaObject::invokeMethod(w.findChild<QAction*>(QStringLiteral("mnuExit")), &QAction::trigger,
+                              Qt::QueuedConnection);
+    EXPECT_EQ(QApplication::exec(), 0) << "Exit did not end the event loop";
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(other.isVisible());
     EXPECT_TRUE(QFile::exists(w.SettingsPath()));
@@ -471,7 +478,8 @@ TEST_F(MainWindowTest, TitlePictureFillsTheClientArea) {
     Main& w = Start();
     w.show();
     w.resize(700, 500);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&w] { return w.size() == QSize(700, 500); }))
+        << "the window never took its new size";
     const auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
     EXPECT_FALSE(image->pixmap().isNull());
     EXPECT_NEAR(image->width(), w.centralWidget()->width(), 1);
@@ -686,7 +694,6 @@ void Drag(Main& w, const QList<QUrl>& urls, bool* accepted) {
     if (*accepted) {
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &drop);
-        QApplication::processEvents();
     }
 }
 
@@ -704,7 +711,10 @@ TEST_F(MainWindowTest, ADroppedDataFileOpensAfterTheSaveQuestion) {
     db.DataChanged = true;
     ui.Answers = {false};
     Drag(*window, {QUrl::fromLocalFile(text), QUrl::fromLocalFile(upper)}, &accepted);
-    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(accepted);
+    // The file opens once the drag has ended.
+    ASSERT_TRUE(WaitUntil([this, &upper] { return db.CurrentFileName == upper; }))
+        << "the dropped file never opened";
     EXPECT_EQ(ui.Sequence().first(), QStringLiteral("question: Save changes to file?"));
     EXPECT_EQ(db.CurrentFileName, upper);
     EXPECT_EQ(db.PeopleCount(), 3);
