@@ -17,6 +17,7 @@
 #include "reports/ReportText.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/Waiting.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/reports/CategoryListWindow.h"
 #include "ui/reports/ReportWindows.h"
@@ -104,8 +105,10 @@ TEST_F(ReportWriterTest, OkShowsTheReportAndPrintPrintsItsText) {
     EXPECT_TRUE(print->isVisible());
 
     // The window grows: the text area still fills it.
-    w.resize(w.size() + QSize(120, 80));
-    QApplication::processEvents();
+    const QSize grown = w.size() + QSize(120, 80);
+    w.resize(grown);
+    ASSERT_TRUE(WaitUntil([&w, grown] { return w.size() == grown; }))
+        << "the window never took its new size";
     EXPECT_EQ(text1->geometry(), w.centralWidget()->rect());
 
     // What is printed is the text area with the user's edits.

@@ -17,6 +17,7 @@
 #include "TimelineFixture.h"
 #include "core/Settings.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/Waiting.h"
 #include "ui/common/Twips.h"
 #include "ui/timeline/TimelineView.h"
 
@@ -34,38 +35,17 @@ QRect StoredOuter(const WindowGeometry& g) {
     return TwipsToPixels(g.Left, g.Top, g.Width, g.Height);
 }
 
-// Waits until the window manager has framed the window and stopped moving it.
-// Returns false when no frame comes.
-bool WaitForFrame(QWidget* window) {
-    if (!QTest::qWaitForWindowExposed(window)) {
-        return false;
-    }
-    QDeadlineTimer framed(3000);
-    while (window->frameGeometry() == window->geometry() && !framed.hasExpired()) {
-        QTest::qWait(20);
-    }
-    if (window->frameGeometry() == window->geometry()) {
-        return false;
-    }
-    QRect last;
-    for (int stable = 0; stable < 5;) {
-        QTest::qWait(40);
-        const QRect now = window->frameGeometry();
-        stable = now == last ? stable + 1 : 0;
-        last = now;
-    }
-    return true;
+// Lets the window manager answer a change, then what follows settle. False if
+// the window kept moving.
+bool Settle(QWidget* window) {
+    return WaitUntilSteady([window] { return window->frameGeometry(); }, 200);
 }
 
-// Lets the window manager answer a change, then what follows settle.
-void Settle(QWidget* window) {
-    QRect last;
-    for (int stable = 0; stable < 5;) {
-        QTest::qWait(40);
-        const QRect now = window->frameGeometry();
-        stable = now == last ? stable + 1 : 0;
-        last = now;
-    }
+// Waits until the window manager has framed the window. Returns false when no
+// frame comes.
+bool WaitForFrame(QWidget* window) {
+    return QTest::qWaitForWindowExposed(window) &&
+           WaitUntil([window] { return window->frameGeometry() != window->geometry(); }, 3000);
 }
 
 using OpenFunction = std::function<std::unique_ptr<TimelineView>(TimelineDatabase&)>;
@@ -82,6 +62,7 @@ void RoundTrip(const OpenFunction& open, WindowGeometry TimelineDatabase::*geome
         if (!WaitForFrame(view.get())) {
             GTEST_SKIP() << "no window manager draws frames here";
         }
+        ASSERT_TRUE(Settle(view.get())) << "the window kept moving once framed";
         // Opened at the stored outer geometry, and that is what stays stored.
         EXPECT_EQ(view->frameGeometry(), StoredOuter(db.*geometry));
         EXPECT_EQ(StoredOuter(db.*geometry).size(), QSize(600, 300));
@@ -89,7 +70,7 @@ void RoundTrip(const OpenFunction& open, WindowGeometry TimelineDatabase::*geome
         const QSize frame = view->frameGeometry().size() - view->size();
         view->move(wanted.topLeft());
         view->resize(wanted.size() - frame);
-        Settle(view.get());
+        ASSERT_TRUE(Settle(view.get())) << "the window kept moving after the resize";
         left = view->frameGeometry();
         ASSERT_EQ(left.size(), wanted.size());
         const WindowGeometry twips{PixelsToTwipsX(left.x()), PixelsToTwipsY(left.y()),
@@ -100,14 +81,14 @@ void RoundTrip(const OpenFunction& open, WindowGeometry TimelineDatabase::*geome
     const WindowGeometry stored = db.*geometry;
     for (int reopening = 0; reopening < 2; ++reopening) {
         auto view = open(db);
-        ASSERT_TRUE(WaitForFrame(view.get()));
-        Settle(view.get());
+        ASSERT_TRUE(WaitForFrame(view.get())) << "reopening " << reopening;
+        ASSERT_TRUE(Settle(view.get())) << "reopening " << reopening;
         EXPECT_EQ(view->frameGeometry(), left) << "reopening " << reopening;
         EXPECT_EQ(db.*geometry, stored) << "reopening " << reopening;
 
         // A click after an edit rebuilds the text and puts the window back.
         view->Build();
-        Settle(view.get());
+        ASSERT_TRUE(Settle(view.get())) << "the window kept moving after the rebuild";
         EXPECT_EQ(view->frameGeometry(), left) << "rebuild " << reopening;
         EXPECT_EQ(db.*geometry, stored) << "rebuild " << reopening;
         view->close();
@@ -122,8 +103,8 @@ void RoundTrip(const OpenFunction& open, WindowGeometry TimelineDatabase::*geome
     ASSERT_FALSE(ReadSettings(restarted, settings).has_value());
     EXPECT_EQ(restarted.*geometry, stored);
     auto view = open(restarted);
-    ASSERT_TRUE(WaitForFrame(view.get()));
-    Settle(view.get());
+    ASSERT_TRUE(WaitForFrame(view.get())) << "after the restart";
+    ASSERT_TRUE(Settle(view.get())) << "after the restart";
     EXPECT_EQ(view->frameGeometry(), left);
     EXPECT_EQ(restarted.*geometry, stored);
     view->close();
