@@ -1,5 +1,7 @@
 #include "LinePrinter.h"
 
+#include <algorithm>
+
 #include "UserInterface.h"
 
 void UserInterface::RunPrintJob(const PrintJob& job) {
@@ -30,6 +32,17 @@ bool TextPagePrinter::PrintLine(const QString& line) {
     m_pages.back().append(line);
     ++m_linesOnPage;
     return true;
+}
+
+int TextPagePrinter::LinesPerPage(int bottomZone) const {
+    if (m_lineHeight <= 0) {
+        return 1;
+    }
+    // k lines leave the next at k * m_lineHeight; the page is full once that
+    // plus the zone passes the page height, or when no further line fits.
+    const int full = (m_pageHeight - bottomZone) / m_lineHeight + 1;
+    const int holds = m_pageHeight / m_lineHeight;
+    return std::max(std::min(full, holds), 1);
 }
 
 bool TextPagePrinter::EndDoc() {

@@ -20,6 +20,12 @@ public:
     // Vertical position of the next line on the current page, and the page height.
     virtual int CurrentY() const = 0;
     virtual int PageHeight() const = 0;
+    // How many lines a page takes before the next would leave less than
+    // bottomZone twips free below it: the smallest count of lines on a page
+    // after which CurrentY() + bottomZone > PageHeight(), but no more than the
+    // page holds and at least one.
+    // Pages are planned with it, so it is asked once the type is fitted.
+    virtual int LinesPerPage(int bottomZone) const = 0;
 
     virtual QString ErrorString() const = 0;
 
@@ -53,6 +59,7 @@ public:
     bool EndDoc() override;
     int CurrentY() const override { return m_linesOnPage * m_lineHeight; }
     int PageHeight() const override { return m_pageHeight; }
+    int LinesPerPage(int bottomZone) const override;
     QString ErrorString() const override { return {}; }
 
     const std::vector<QStringList>& Pages() const { return m_pages; }

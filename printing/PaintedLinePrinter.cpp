@@ -44,7 +44,7 @@ bool PaintedLinePrinter::Begin() {
     }
     m_painter.setFont(m_font);
     const QFontMetricsF metrics(m_font, &device);
-    m_lineHeight = metrics.lineSpacing();
+    m_lineHeight = LineSpacing();
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     m_y = 0;
@@ -66,6 +66,10 @@ double PaintedLinePrinter::PaintWidth() const {
 
 int PaintedLinePrinter::ToTwips(double deviceUnits) const {
     return static_cast<int>(std::lround(deviceUnits * 1440.0 / Device().logicalDpiY()));
+}
+
+double PaintedLinePrinter::LineSpacing() const {
+    return QFontMetricsF(m_font, const_cast<QPagedPaintDevice*>(&Device())).lineSpacing();
 }
 
 int PaintedLinePrinter::ColumnsAt(double pointSize) const {
@@ -186,4 +190,22 @@ int PaintedLinePrinter::CurrentY() const {
 
 int PaintedLinePrinter::PageHeight() const {
     return ToTwips(PaintHeight());
+}
+
+int PaintedLinePrinter::LinesPerPage(int bottomZone) const {
+    const double lineHeight = LineSpacing();
+    if (lineHeight <= 0) {
+        return 1;
+    }
+    // The position advances line by line just as PrintLine moves it, so the
+    // count agrees with CurrentY() to the last rounding.
+    const int pageHeight = PageHeight();
+    const double paintHeight = PaintHeight();
+    double y = 0;
+    int lines = 0;
+    do {
+        y += lineHeight;
+        ++lines;
+    } while (ToTwips(y) + bottomZone <= pageHeight && y + lineHeight <= paintHeight);
+    return lines;
 }

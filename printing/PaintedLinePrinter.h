@@ -22,6 +22,7 @@ public:
     bool EndDoc() override;
     int CurrentY() const override;
     int PageHeight() const override;
+    int LinesPerPage(int bottomZone) const override;
     QString ErrorString() const override { return m_error; }
     int FitColumns(int columns) override;
     void SetPageNote(const QString& note) override { m_note = note; }
@@ -51,6 +52,7 @@ private:
     bool StartNextPage();
     void DrawFoot();
     int ToTwips(double deviceUnits) const;
+    double LineSpacing() const;
     double PaintHeight() const;
     double PaintWidth() const;
     // How many characters fit across the page in the fixed-pitch type of this size.

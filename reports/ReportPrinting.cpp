@@ -5,33 +5,11 @@
 #include "core/LinePrinter.h"
 #include "core/UserInterface.h"
 
-namespace {
-
-bool PrintPageHeader(LinePrinter& printer) {
-    if (!printer.NewPage()) {
-        return false;
-    }
-    const QString lines[] = {QString(), QString(), QStringLiteral("'Tessaline' "), QString(),
-                             QString()};
-    for (const QString& line : lines) {
-        if (!printer.PrintLine(line)) {
-            return false;
-        }
-    }
-    return true;
+const QStringList& ReportPageHeader() {
+    static const QStringList header = {QString(), QString(), QStringLiteral("'Tessaline' "),
+                                       QString(), QString()};
+    return header;
 }
-
-long long Fail(LinePrinter& printer, UserInterface& ui) {
-    QString error = printer.ErrorString();
-    if (error.isEmpty()) {
-        error = QStringLiteral("The printer reported an error.");
-    }
-    printer.Abort();
-    ui.ShowMessage(error);
-    return -1;
-}
-
-}  // namespace
 
 qsizetype WidestLine(const QString& text) {
     qsizetype widest = 0;
@@ -64,75 +42,38 @@ void FitToPage(const QString& text, LinePrinter& printer, UserInterface& ui) {
 
 }  // namespace
 
+PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage) {
+    PagePlan plan{ReportPageHeader(), {}};
+    plan.AddRun(0, lineCount, linesPerPage);
+    return plan;
+}
+
 long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui) {
-    // The appended break ends the last line, so every line is found by its CR;
-    // a text that already ends with a break thus prints one empty line more.
-    const QString all = text + QStringLiteral("\r\n");
-    // Wide enough for any text: a long report must not wrap the count around.
-    long long lines = 0;
-    qsizetype lineStart = 0;
     FitToPage(text, printer, ui);
-    if (!PrintPageHeader(printer)) {
-        return Fail(printer, ui);
+    const TextLines lines = SplitLines(text);
+    const PagePlan plan = PlanReportPages(static_cast<qsizetype>(lines.size()),
+                                          printer.LinesPerPage(ReportBottomZoneTwips));
+    if (PrintPlan(plan, lines, printer, ui) != PrintEnd::Printed) {
+        return -1;
     }
-    for (;;) {
-        ++lines;
-        const qsizetype cr = all.indexOf(QLatin1Char('\r'), lineStart);
-        if (cr >= 0) {
-            if (!printer.PrintLine(all.mid(lineStart, cr - lineStart))) {
-                return Fail(printer, ui);
-            }
-            lineStart = cr + 2;  // past the CR and its LF
-        }
-        if (printer.CurrentY() + ReportBottomZoneTwips > printer.PageHeight()) {
-            if (!PrintPageHeader(printer)) {
-                return Fail(printer, ui);
-            }
-        }
-        if (cr < 0) {
-            break;
-        }
-    }
-    --lines;  // the last pass found no line
-    if (!printer.EndDoc()) {
-        return Fail(printer, ui);
-    }
-    ui.ShowMessage(QStringLiteral("Printed ") + QString::number(lines) + QStringLiteral(" lines"));
-    return lines;
+    // Wide enough for any text: a long report must not wrap the count around.
+    const auto printed = static_cast<long long>(lines.size());
+    ui.ShowMessage(QStringLiteral("Printed ") + QString::number(printed) +
+                   QStringLiteral(" lines"));
+    return printed;
 }
-
-namespace {
-
-bool FailedList(LinePrinter& printer, UserInterface& ui) {
-    Fail(printer, ui);
-    return false;
-}
-
-}  // namespace
 
 bool PrintCategoryList(const QString& title, const QStringList& lines, LinePrinter& printer,
                        UserInterface& ui) {
     qsizetype widest = title.size();
+    TextLines views;
+    views.reserve(static_cast<size_t>(lines.size()));
     for (const QString& line : lines) {
         widest = std::max(widest, line.size());
+        views.emplace_back(line);
     }
     printer.FitColumns(static_cast<int>(std::min<qsizetype>(widest, 1'000'000)));
-    auto header = [&] {
-        return printer.NewPage() && printer.PrintLine(title) && printer.PrintLine(QString());
-    };
-    if (!header()) {
-        return FailedList(printer, ui);
-    }
-    for (const QString& line : lines) {
-        if (!printer.PrintLine(line)) {
-            return FailedList(printer, ui);
-        }
-        if (printer.CurrentY() + ReportBottomZoneTwips > printer.PageHeight() && !header()) {
-            return FailedList(printer, ui);
-        }
-    }
-    if (!printer.EndDoc()) {
-        return FailedList(printer, ui);
-    }
-    return true;
+    PagePlan plan{{title, QString()}, {}};
+    plan.AddRun(0, lines.size(), printer.LinesPerPage(ReportBottomZoneTwips));
+    return PrintPlan(plan, views, printer, ui) == PrintEnd::Printed;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "PagePlan.h"
+
 class LinePrinter;
 class UserInterface;
 
@@ -10,14 +12,19 @@ class UserInterface;
 // than this below it starts a new page with its header.
 inline constexpr int ReportBottomZoneTwips = 1500;
 
+// The five lines at the top of every report page.
+const QStringList& ReportPageHeader();
+
+// The pages of a report of lineCount lines, each page under the report header.
+PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage);
+
 // The length of the longest line of text (lines separated by CR LF).
 qsizetype WidestLine(const QString& text);
 
-// Prints a report text (lines separated by CR LF) line by line, with the page
-// header on every page, in the largest type (up to the usual size) in which the
-// widest line fits across the page, ends the document and tells the user how
-// many lines were printed. A printer error stops at once: its text is shown,
-// the job is given up, and the result is -1. Otherwise returns the lines printed.
+// Prints a report text (lines separated by CR LF) on the pages planned for it, in the largest type
+// (up to the usual size) in which the widest line fits across the page, ends the document and tells
+// the user how many lines were printed. A printer error stops at once: its text is shown, the job
+// is given up, and the result is -1. Otherwise returns the lines printed.
 long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui);
 
 // Prints a category list as its window shows it: the list's title over its

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <functional>
+#include "PagePlan.h"
 
 class LinePrinter;
 class UserInterface;
@@ -21,34 +21,33 @@ inline constexpr int ChartBottomZoneTwips = 1500;
 inline constexpr int MinYearsPerLine = 10;
 inline constexpr int MaxYearsPerLine = 300;
 
-// Told how many printed lines of the job are done, of how many in all; answers
-// false to cancel the job.
-using ChartProgress = std::function<bool(long long done, long long total)>;
+using ChartProgress = PrintProgress;
 
-// Starts a new page and prints the header: two empty lines, the title, two empty
-// lines. A printer error is shown, the job given up, and the result is false.
-bool PrintChartHeader(LinePrinter& printer, UserInterface& ui);
-
-// Prints columns first .. last (from 1) of every line of text (lines separated
-// by CR LF) as one strip: a header on a new page, then one printed line per text
-// line, a single blank where the line does not reach the strip. Leaves the last
-// page open. The first printer error is shown once and gives the job up; the
-// result is then false, as after a cancel.
-bool PrintChartStrip(const QString& text, int first, int last, LinePrinter& printer,
-                     UserInterface& ui, const ChartProgress& progress = {});
+// The five lines at the top of every chart page.
+const QStringList& ChartPageHeader();
 
 // How many strips of yearsPerLine columns the chart needs: strips are added
 // until the last column covered stands beyond rangeEnd; always at least one.
 long long ChartStripCount(int yearsPerLine, int rangeStart, int rangeEnd);
 
-// The whole job: strips of yearsPerLine columns from column 1 until the range is
-// covered, then the end of the document. The type is fitted to the strip's
-// width; a strip too wide for the page even so is printed in parts side by side.
-// The foot of every page names the strip's years, then note (for instance that
-// the chart shows only part of the records). Below 10 years per line nothing is
-// printed and no job is started. The first printer error is shown once and
-// gives the job up, as a cancel from progress does. Returns whether the job
-// was printed to its end.
+// How wide each part of a strip is printed when only columnsThatFit columns fit
+// across the page: the strip in as few equal parts as will fit (the whole
+// strip when it fits).
+int ChartPartWidth(int yearsPerLine, int columnsThatFit);
+
+// The pages of the chart of a text of lineCount lines: strips of yearsPerLine
+// columns from column 1 until the range is covered, each strip in parts of
+// partWidth columns side by side, every part starting on a new page and
+// carrying its years (and note) at the foot of its pages.
+PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, int rangeStart,
+                        int rangeEnd, int linesPerPage, const QString& note = {});
+
+// The whole job on the planned pages, then the end of the document. The type
+// is fitted to the strip's width; a strip too wide for the page even so is
+// printed in parts side by side. Below 10 years per line nothing is printed
+// and no job is started. The first printer error is shown once and gives the
+// job up, as a cancel from progress does. Returns whether the job was printed
+// to its end.
 bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
                 LinePrinter& printer, UserInterface& ui, const ChartProgress& progress = {},
                 const QString& note = {});

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RecordingPrinter.h"
 #include "reports/TimelineChart.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
@@ -79,17 +79,18 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ChartStrips,
 TEST(ChartStrip, OneLinePerTextLineWithABlankWhereTheLineIsTooShort) {
     ScriptedUserInterface ui;
     RecordingPrinter printer;
-    // Strip of columns 11 .. 20: lines of 25, exactly 11, 10, 0 and 15 characters.
+    // The second strip holds columns 11 .. 20: lines of 25, exactly 11, 10, 0
+    // and 15 characters.
     const QString text = QStringList{Ruler(25), Ruler(11), Ruler(10), QString(), Ruler(15)}.join(
         QLatin1StringView("\r\n"));
-    PrintChartStrip(text, 11, 20, printer, ui);
+    ASSERT_TRUE(PrintChart(text, 10, 1790, 1805, printer, ui));
     const QList<QStringList> strips = Strips(printer);
-    ASSERT_EQ(strips.size(), 1);
-    EXPECT_EQ(strips[0],
+    ASSERT_EQ(strips.size(), 2);
+    EXPECT_EQ(strips[1],
               (QStringList{QStringLiteral("1234567890"), QStringLiteral("1"), QStringLiteral(" "),
                            QStringLiteral(" "), QStringLiteral("12345")}));
     EXPECT_EQ(printer.Calls.mid(0, kHeader.size()), kHeader);
-    EXPECT_FALSE(printer.Ended());  // the job's end is the caller's
+    EXPECT_TRUE(printer.Ended());
 }
 
 TEST(ChartStrip, EmptyTextPrintsTheHeaderAndOneBlankLinePerStrip) {
@@ -134,7 +135,7 @@ TEST_P(ChartPages, BreakBeforeTheBottomZone) {
     }
     ScriptedUserInterface ui;
     RecordingPrinter printer;
-    PrintChartStrip(lines.join(QLatin1StringView("\r\n")), 1, 80, printer, ui);
+    ASSERT_TRUE(PrintChart(lines.join(QLatin1StringView("\r\n")), 80, 1790, 1800, printer, ui));
     std::vector<int> sizes;
     for (const QStringList& page : printer.Pages()) {
         sizes.push_back(static_cast<int>(page.size()));

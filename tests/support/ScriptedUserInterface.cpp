@@ -22,6 +22,7 @@ public:
     bool EndDoc() override { return m_p.EndDoc(); }
     int CurrentY() const override { return m_p.CurrentY(); }
     int PageHeight() const override { return m_p.PageHeight(); }
+    int LinesPerPage(int bottomZone) const override { return m_p.LinesPerPage(bottomZone); }
     QString ErrorString() const override { return m_p.ErrorString(); }
     int FitColumns(int columns) override { return m_p.FitColumns(columns); }
     void SetPageNote(const QString& note) override { m_p.SetPageNote(note); }

@@ -1,0 +1,119 @@
+#include "PagePlan.h"
+
+#include <algorithm>
+
+#include "core/LinePrinter.h"
+#include "core/UserInterface.h"
+
+TextLines SplitLines(const QString& text) {
+    TextLines lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = all.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0) {
+            lines.push_back(all.sliced(start));
+            return lines;
+        }
+        lines.push_back(all.sliced(start, cr - start));
+        start = std::min(cr + 2, all.size());  // past the CR and its LF
+    }
+}
+
+void PagePlan::AddRun(qsizetype firstLine, qsizetype lineCount, int linesPerPage, int firstColumn,
+                      int lastColumn, const QString& note) {
+    const qsizetype perPage = std::max<qsizetype>(linesPerPage - header.size(), 1);
+    PlannedPage page{firstLine, 0, firstColumn, lastColumn, note};
+    for (;;) {
+        page.lineCount = std::min(perPage, firstLine + lineCount - page.firstLine);
+        pages.push_back(page);
+        // A page that is not full ends the run; so does a full one after which
+        // nothing is left but the header-only page it leads to.
+        if (page.lineCount < perPage) {
+            return;
+        }
+        page.firstLine += perPage;
+    }
+}
+
+long long PagePlan::TextLineCount() const {
+    long long count = 0;
+    for (const PlannedPage& page : pages) {
+        count += page.lineCount;
+    }
+    return count;
+}
+
+QString PlannedPiece(QStringView line, int firstColumn, int lastColumn) {
+    if (firstColumn == 0) {
+        return line.toString();
+    }
+    if (firstColumn < 1 || line.size() < firstColumn) {
+        return QStringLiteral(" ");
+    }
+    const qsizetype end = std::min<qsizetype>(lastColumn, line.size());
+    return line.sliced(firstColumn - 1, std::max<qsizetype>(end - firstColumn + 1, 0)).toString();
+}
+
+namespace {
+
+PrintEnd Fail(LinePrinter& printer, UserInterface& ui) {
+    QString error = printer.ErrorString();
+    if (error.isEmpty()) {
+        error = QStringLiteral("The printer reported an error.");
+    }
+    printer.Abort();
+    ui.ShowMessage(error);
+    return PrintEnd::Failed;
+}
+
+PrintEnd Cancel(LinePrinter& printer) {
+    printer.Abort();
+    return PrintEnd::Cancelled;
+}
+
+bool SameColumns(const PlannedPage& a, const PlannedPage& b) {
+    return a.firstColumn == b.firstColumn && a.lastColumn == b.lastColumn;
+}
+
+}  // namespace
+
+PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
+                   UserInterface& ui, const PrintProgress& progress) {
+    const long long total = progress ? plan.TextLineCount() : 0;
+    long long done = 0;
+    QString note;
+    for (size_t p = 0; p < plan.pages.size(); ++p) {
+        const PlannedPage& page = plan.pages[p];
+        if (page.note != note) {
+            note = page.note;
+            printer.SetPageNote(note);
+        }
+        if (!printer.NewPage()) {
+            return Fail(printer, ui);
+        }
+        for (const QString& line : plan.header) {
+            if (!printer.PrintLine(line)) {
+                return Fail(printer, ui);
+            }
+        }
+        for (qsizetype i = page.firstLine; i < page.firstLine + page.lineCount; ++i) {
+            if (!printer.PrintLine(PlannedPiece(lines[static_cast<size_t>(i)], page.firstColumn,
+                                                page.lastColumn))) {
+                return Fail(printer, ui);
+            }
+            ++done;
+            if (progress && done % 256 == 0 && !progress(done, total)) {
+                return Cancel(printer);
+            }
+        }
+        const bool runEnds = p + 1 == plan.pages.size() || !SameColumns(page, plan.pages[p + 1]);
+        if (progress && runEnds && !progress(done, total)) {
+            return Cancel(printer);
+        }
+    }
+    if (!printer.EndDoc()) {
+        return Fail(printer, ui);
+    }
+    return PrintEnd::Printed;
+}

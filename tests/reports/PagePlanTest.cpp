@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "reports/PagePlan.h"
+#include "reports/ReportPrinting.h"
+#include "reports/TimelineChart.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace {
+
+using PageRun = std::pair<qsizetype, qsizetype>;  // first line, line count
+
+std::vector<PageRun> Runs(const PagePlan& plan) {
+    std::vector<PageRun> runs;
+    for (const PlannedPage& page : plan.pages) {
+        runs.emplace_back(page.firstLine, page.lineCount);
+    }
+    return runs;
+}
+
+TEST(PagePlan, PagesHoldTheirLinesUpToTheLimitHeaderIncluded) {
+    struct {
+        qsizetype lines;
+        int linesPerPage;
+        std::vector<PageRun> pages;
+    } const cases[] = {
+        {3, 7, {{0, 3}}},
+        {5, 7, {{0, 5}, {5, 0}}},  // the last line fills the page: a header-only page follows
+        {6, 7, {{0, 5}, {5, 1}}},
+        {10, 7, {{0, 5}, {5, 5}, {10, 0}}},
+        {0, 7, {{0, 0}}},                          // nothing to print still gives the header
+        {3, 1, {{0, 1}, {1, 1}, {2, 1}, {3, 0}}},  // a page too small for the header takes one line
+        {62, 64, {{0, 62}, {62, 0}}},
+    };
+    for (const auto& c : cases) {
+        PagePlan plan{{QStringLiteral("h1"), QStringLiteral("h2")}, {}};
+        plan.AddRun(0, c.lines, c.linesPerPage);
+        EXPECT_EQ(Runs(plan), c.pages) << c.lines << " lines, " << c.linesPerPage << " per page";
+        EXPECT_EQ(plan.TextLineCount(), c.lines);
+    }
+}
+
+TEST(PagePlan, SplitLinesAtEveryLineBreak) {
+    struct {
+        const char* text;
+        QStringList lines;
+    } const cases[] = {
+        {"", {""}},         {"a", {"a"}}, {"a\r\n", {"a", ""}}, {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r", {"a", ""}},  // a break cut short at the end
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (QStringView line : SplitLines(QString::fromLatin1(c.text))) {
+            got.append(line.toString());
+        }
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+}
+
+TEST(PagePlan, PiecesOfALine) {
+    struct {
+        const char* line;
+        int first;
+        int last;
+        const char* piece;
+    } const cases[] = {
+        {"abcdef", 0, 0, "abcdef"},
+        {"abcdef", 2, 4, "bcd"},
+        {"abcdef", 5, 9, "ef"},
+        {"abcdef", 6, 9, "f"},
+        {"abcdef", 7, 9, " "},
+        {"", 1, 10, " "},
+        {"", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlannedPiece(QString::fromLatin1(c.line), c.first, c.last),
+                  QString::fromLatin1(c.piece))
+            << c.line << " " << c.first << ".." << c.last;
+    }
+}
+
+TEST(PagePlan, ChartPartsEachStartTheirOwnPagesWithTheirYears) {
+    // 1790 .. 1880 at 80 years per line: two strips; 50 columns fit, so each
+    // strip is printed in two parts of 40.
+    EXPECT_EQ(ChartPartWidth(80, 50), 40);
+    EXPECT_EQ(ChartPartWidth(80, 80), 80);
+    EXPECT_EQ(ChartPartWidth(300, 218), 150);
+    EXPECT_EQ(ChartPartWidth(80, 0), 1);
+    const PagePlan plan = PlanChartPages(70, 80, 40, 1790, 1880, 64, QStringLiteral("Shows 3"));
+    struct Expected {
+        qsizetype firstLine;
+        qsizetype lineCount;
+        int first;
+        int last;
+        const char* note;
+    };
+    const Expected expected[] = {
+        {0, 59, 1, 40, "Years 1791 to 1830   Shows 3"},
+        {59, 11, 1, 40, "Years 1791 to 1830   Shows 3"},
+        {0, 59, 41, 80, "Years 1831 to 1870   Shows 3"},
+        {59, 11, 41, 80, "Years 1831 to 1870   Shows 3"},
+        {0, 59, 81, 120, "Years 1871 to 1910   Shows 3"},
+        {59, 11, 81, 120, "Years 1871 to 1910   Shows 3"},
+        {0, 59, 121, 160, "Years 1911 to 1950   Shows 3"},
+        {59, 11, 121, 160, "Years 1911 to 1950   Shows 3"},
+    };
+    ASSERT_EQ(plan.pages.size(), std::size(expected));
+    for (size_t i = 0; i < plan.pages.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(plan.pages[i], (PlannedPage{e.firstLine, e.lineCount, e.first, e.last,
+                                              QString::fromLatin1(e.note)}))
+            << "page " << i;
+    }
+    EXPECT_EQ(plan.header, ChartPageHeader());
+}
+
+TEST(PagePlan, ThePrintingLoopFollowsThePlanAndHandsEachNoteOnce) {
+    const QString text = QStringLiteral("abc\r\ndef\r\ng");
+    const TextLines lines = SplitLines(text);
+    PagePlan plan{{QStringLiteral("H")}, {}};
+    plan.AddRun(0, 3, 3, 1, 2, QStringLiteral("left"));
+    plan.AddRun(0, 3, 3, 3, 4, QStringLiteral("right"));
+    RecordingPrinter printer;
+    ScriptedUserInterface ui;
+    std::vector<long long> progress;
+    EXPECT_EQ(PrintPlan(plan, lines, printer, ui,
+                        [&progress](long long done, long long total) {
+                            EXPECT_EQ(total, 6);
+                            progress.push_back(done);
+                            return true;
+                        }),
+              PrintEnd::Printed);
+    const QStringList expected = {"page",   "line:H", "line:ab", "line:de", "page",
+                                  "line:H", "line:g", "page",    "line:H",  "line:c",
+                                  "line:f", "page",   "line:H",  "line: ",  "end"};
+    EXPECT_EQ(printer.Calls, expected);
+    EXPECT_EQ(printer.Notes, (QStringList{"left", "right"}));
+    EXPECT_EQ(progress, (std::vector<long long>{3, 6}));  // once at the end of each run
+}
+
+TEST(PagePlan, TheTextPrinterSaysWhenItsPageIsFull) {
+    // LinesPerPage must agree with the position the printer reports as it
+    // prints, and never ask for more lines than the page holds.
+    struct {
+        int pageHeight;
+        int lineHeight;
+        int zone;
+        int perPage;
+    } const cases[] = {{16838, 240, 1500, 64}, {3000, 240, 1500, 7}, {1000, 240, 1500, 1},
+                       {2940, 240, 1500, 7},   {2941, 240, 1500, 7}, {16838, 300, 0, 56}};
+    for (const auto& c : cases) {
+        TextPagePrinter printer(c.pageHeight, c.lineHeight);
+        ASSERT_EQ(printer.LinesPerPage(c.zone), c.perPage) << c.pageHeight << "/" << c.lineHeight;
+        ASSERT_TRUE(printer.NewPage());
+        for (int k = 1; k <= c.perPage; ++k) {
+            ASSERT_TRUE(printer.PrintLine(QStringLiteral("x")));
+            const bool full = printer.CurrentY() + c.zone > c.pageHeight ||
+                              printer.CurrentY() + c.lineHeight > c.pageHeight;
+            EXPECT_EQ(full, k == c.perPage)
+                << c.pageHeight << "/" << c.lineHeight << " after " << k << " lines";
+        }
+        EXPECT_EQ(printer.Pages().size(), 1u);
+    }
+}
+
+TEST(PagePlan, ReportPagesComeFromThePrintersPageSize) {
+    // Lines of 240 twips on 3000: seven lines make a page, five of them header.
+    RecordingPrinter printer(3000, 240);
+    const PagePlan plan = PlanReportPages(4, printer.LinesPerPage(ReportBottomZoneTwips));
+    EXPECT_EQ(Runs(plan), (std::vector<PageRun>{{0, 2}, {2, 2}, {4, 0}}));
+    EXPECT_EQ(plan.header, ReportPageHeader());
+}
+
+}  // namespace
