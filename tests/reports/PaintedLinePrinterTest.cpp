@@ -42,6 +42,27 @@ TEST(PaintedLinePrinter, FitsTheTypeThenTurnsThePageThenSaysHowMuchFits) {
     }
 }
 
+TEST(PaintedLinePrinter, LinesPerPageAgreesWithThePositionWhilePrinting) {
+    // Pages are planned from LinesPerPage; the painted position must reach the
+    // bottom zone on exactly that line, in every type size and orientation.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int columns : {80, 143, 200, 300}) {
+        PdfLinePrinter printer(dir.filePath(QStringLiteral("zone.pdf")), QStringLiteral("zone"));
+        printer.FitColumns(columns);
+        const int zone = 1500;
+        const int perPage = printer.LinesPerPage(zone);
+        ASSERT_GT(perPage, 40) << columns;
+        ASSERT_TRUE(printer.NewPage());
+        for (int k = 1; k <= perPage; ++k) {
+            ASSERT_TRUE(printer.PrintLine(QStringLiteral("x")));
+            ASSERT_EQ(printer.CurrentY() + zone > printer.PageHeight(), k == perPage)
+                << columns << " columns, after " << k << " of " << perPage << " lines";
+        }
+        ASSERT_TRUE(printer.EndDoc());
+    }
+}
+
 TEST(PaintedLinePrinter, AbortLeavesNoFileBehind) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
