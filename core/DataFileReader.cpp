@@ -1,7 +1,6 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -63,6 +62,8 @@ bool IsBlank(char c) {
 // A whole number at p: an optional sign, then digits. Sets digits to where they
 // start; leaves p after them. Returns nullopt when there are no digits, and
 // the largest long long (or its negative) when the digits do not fit 32 bits.
+// Every number line of a file comes through here, so the digits are read by a
+// plain loop rather than a general-purpose parser.
 inline std::optional<long long> ReadNumber(const char*& p, const char* end, const char*& digits,
                                            bool& negative) {
     negative = p < end && *p == '-';
@@ -70,18 +71,23 @@ inline std::optional<long long> ReadNumber(const char*& p, const char* end, cons
         ++p;
     }
     digits = p;
-    unsigned magnitude = 0;  // wide enough for every number a file may hold
-    const auto [next, error] = std::from_chars(p, end, magnitude);
-    if (next == p) {
+    constexpr long long kTooLarge = std::numeric_limits<unsigned>::max();
+    long long magnitude = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+        // Past 32 bits the value no longer matters, only that it is too large.
+        if (magnitude <= kTooLarge) {
+            magnitude = magnitude * 10 + (*p - '0');
+        }
+        ++p;
+    }
+    if (p == digits) {
         return std::nullopt;
     }
-    p = next;
-    if (error == std::errc::result_out_of_range) {
+    if (magnitude > kTooLarge) {
         return negative ? -std::numeric_limits<long long>::max()
                         : std::numeric_limits<long long>::max();
     }
-    const auto value = static_cast<long long>(magnitude);
-    return negative ? -value : value;
+    return negative ? -magnitude : magnitude;
 }
 
 QString Shown(QByteArrayView line, Cp1252Decoder& decode) {

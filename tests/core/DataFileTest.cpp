@@ -375,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{6, " 40000  0 ", 6,
                   "expected Date 1 and its qualifier of person 1 (two numbers), found 40000, which "
                   "is outside -32768 .. 32767"},
+        // Digits past any machine word still read as a number out of range.
+        ErrorCase{6, " 99999999999999999999999  0 ", 6,
+                  "expected Date 1 and its qualifier of person 1 (two numbers), found "
+                  "99999999999999999999999, which is outside -32768 .. 32767"},
         ErrorCase{15, "-450  -32769 ", 15,
                   "expected Date 2 and its qualifier of person 2 (two numbers), found -32769, "
                   "which is outside -32768 .. 32767"},
