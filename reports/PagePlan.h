@@ -20,6 +20,8 @@ using TextLines = std::vector<QStringView>;
 // The lines of a text separated by CR LF. A text without a break is one line,
 // so an empty text is one empty line and a final break ends one empty line.
 TextLines SplitLines(const QString& text);
+// The lines would point into a string about to go away.
+TextLines SplitLines(QString&& text) = delete;
 
 // One page: the header, then a run of consecutive text lines.
 struct PlannedPage {

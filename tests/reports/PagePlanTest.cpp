@@ -50,7 +50,8 @@ TEST(PagePlan, SplitLinesAtEveryLineBreak) {
     };
     for (const auto& c : cases) {
         QStringList got;
-        for (QStringView line : SplitLines(QString::fromLatin1(c.text))) {
+        const QString text = QString::fromLatin1(c.text);
+        for (QStringView line : SplitLines(text)) {
             got.append(line.toString());
         }
         EXPECT_EQ(got, c.lines) << c.text;
