@@ -1,39 +1,20 @@
 // The drawn chart from the command line: the real executable, its files, its
 // exit status and its messages.
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/DataFile.h"
+#include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString err;
-};
-
-Outcome Tessaline(const QStringList& arguments) {
-    QProcess process;
-    process.setProgram(
-        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")));
-    process.setArguments(arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out;
 }
 
 class DrawBatchTest : public ::testing::Test {
@@ -62,9 +43,9 @@ protected:
 
 TEST_F(DrawBatchTest, WritesEachFormat) {
     const QString pdf = Out(QStringLiteral("people.pdf"));
-    Outcome run = Tessaline({QStringLiteral("--draw"), QStringLiteral("people"),
-                             QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"),
-                             QStringLiteral("A3"), QStringLiteral("--landscape"), data});
+    ProgramRun run = RunTessaline({QStringLiteral("--draw"), QStringLiteral("people"),
+                                   QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"),
+                                   QStringLiteral("A3"), QStringLiteral("--landscape"), data});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString text = PdfText(pdf);
     for (const char* name : {"Granite", "Mill", "Weir", "Ancient", "People Chart"}) {
@@ -73,9 +54,10 @@ TEST_F(DrawBatchTest, WritesEachFormat) {
 
     // A span leaves out the records outside it; SVG bars are rect elements.
     const QString svg = Out(QStringLiteral("people.svg"));
-    run = Tessaline({QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--svg"),
-                     svg, QStringLiteral("--from"), QStringLiteral("1750"), QStringLiteral("--to"),
-                     QStringLiteral("1900"), QStringLiteral("--packed"), data});
+    run =
+        RunTessaline({QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--svg"),
+                      svg, QStringLiteral("--from"), QStringLiteral("1750"), QStringLiteral("--to"),
+                      QStringLiteral("1900"), QStringLiteral("--packed"), data});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -85,7 +67,7 @@ TEST_F(DrawBatchTest, WritesEachFormat) {
     EXPECT_FALSE(bytes.contains("Mill"));
 
     const QString png = Out(QStringLiteral("events.png"));
-    run = Tessaline(
+    run = RunTessaline(
         {QStringLiteral("--draw"), QStringLiteral("events"), QStringLiteral("--png"), png, data});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QImage image(png);
@@ -146,7 +128,7 @@ TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
          "absent.vd1"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Tessaline(c.arguments);
+        const ProgramRun run = RunTessaline(c.arguments);
         const std::string what = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(run.status, c.status) << what;
         EXPECT_TRUE(run.err.contains(QStringLiteral("tessaline: "))) << what;

@@ -1,10 +1,10 @@
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramRun.h"
 #include "support/QtPrinting.h"
 #include "support/TestFiles.h"
 
@@ -31,24 +31,10 @@ QString Tool(const char* name) {
     return QStandardPaths::findExecutable(QLatin1StringView(name));
 }
 
-QString RunProgram(const QString& program, const QStringList& args, int* status = nullptr,
-                   QString* errors = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    if (status) {
-        *status = process.exitCode();
-    }
-    if (errors) {
-        *errors = QString::fromUtf8(process.readAllStandardError());
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 PdfText ReadPdf(const QString& pdf) {
     PdfText result;
     const QString bbox =
-        RunProgram(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        RunProgram(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).out;
     static const QRegularExpression page(
         QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
     static const QRegularExpression word(QStringLiteral(
@@ -65,7 +51,7 @@ PdfText ReadPdf(const QString& pdf) {
         }
     }
     result.layout =
-        RunProgram(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        RunProgram(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out;
     return result;
 }
 
@@ -75,7 +61,6 @@ protected:
         if (Tool("pdftotext").isEmpty()) {
             GTEST_SKIP() << "pdftotext is not installed";
         }
-        program = qEnvironmentVariable("TESSALINE_BIN_DIR") + QStringLiteral("/tessaline");
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -89,25 +74,22 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString program;
     const QString example = SourcePath(QStringLiteral("examples/history.vd1"));
 };
 
 TEST_F(PdfPrint, TheWidestReportLineFitsTheWidthOfThePage) {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    int status = -1;
-    QString errors;
     const QStringList options = {QStringLiteral("--report"), QStringLiteral("people"),
                                  QStringLiteral("--dates"), QStringLiteral("--groupings"),
                                  QStringLiteral("--descriptions")};
-    RunProgram(program, options + QStringList{QStringLiteral("--pdf"), pdf, example}, &status,
-               &errors);
-    ASSERT_EQ(status, 0) << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QStringLiteral("tessaline: "))) << errors.toStdString();
+    const ProgramRun run =
+        RunTessaline(options + QStringList{QStringLiteral("--pdf"), pdf, example});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("tessaline: "))) << run.err.toStdString();
     const PdfText text = ReadPdf(pdf);
     ExpectInsideThePage(text, "report");
     // Every word of every report line is on paper, the last ones of the widest too.
-    const QString report = RunProgram(program, options + QStringList{example});
+    const QString report = RunTessaline(options + QStringList{example}).out;
     const QString printed = text.layout.simplified();
     for (const QString& line : report.split(QLatin1Char('\n'))) {
         EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString();
@@ -118,13 +100,10 @@ TEST_F(PdfPrint, TheWidestReportLineFitsTheWidthOfThePage) {
 TEST_F(PdfPrint, ChartStripsOfAnyWidthStayInsideThePage) {
     for (const int years : {10, 80, 108, 300}) {
         const QString pdf = dir.filePath(QStringLiteral("chart%1.pdf").arg(years));
-        int status = -1;
-        QString errors;
-        RunProgram(program,
-                   {QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--years"),
-                    QString::number(years), QStringLiteral("--pdf"), pdf, example},
-                   &status, &errors);
-        ASSERT_EQ(status, 0) << errors.toStdString();
+        const ProgramRun run = RunTessaline({QStringLiteral("--chart"), QStringLiteral("people"),
+                                             QStringLiteral("--years"), QString::number(years),
+                                             QStringLiteral("--pdf"), pdf, example});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
         const PdfText text = ReadPdf(pdf);
         ExpectInsideThePage(text, std::to_string(years) + " years per line");
         // Each page's foot names the years of its strip and the page number.
@@ -139,15 +118,11 @@ TEST_F(PdfPrint, ChartStripsOfAnyWidthStayInsideThePage) {
 
 TEST_F(PdfPrint, ListIsPrintedWithItsTitleAndTheFileErrorIsOneMessage) {
     const QString pdf = dir.filePath(QStringLiteral("factions.pdf"));
-    int status = -1;
-    QString errors;
-    RunProgram(program,
-               {QStringLiteral("--list"), QStringLiteral("factions"), QStringLiteral("--pdf"), pdf,
-                example},
-               &status, &errors);
-    ASSERT_EQ(status, 0) << errors.toStdString();
+    const ProgramRun printed = RunTessaline({QStringLiteral("--list"), QStringLiteral("factions"),
+                                             QStringLiteral("--pdf"), pdf, example});
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
     const QString lines =
-        RunProgram(program, {QStringLiteral("--list"), QStringLiteral("factions"), example});
+        RunTessaline({QStringLiteral("--list"), QStringLiteral("factions"), example}).out;
     const PdfText text = ReadPdf(pdf);
     EXPECT_TRUE(text.layout.trimmed().startsWith(QStringLiteral("Factions")));
     for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -155,13 +130,11 @@ TEST_F(PdfPrint, ListIsPrintedWithItsTitleAndTheFileErrorIsOneMessage) {
     }
 
     const QString unwritable = dir.filePath(QStringLiteral("missing/report.pdf"));
-    RunProgram(program,
-               {QStringLiteral("--report"), QStringLiteral("people"), QStringLiteral("--pdf"),
-                unwritable, example},
-               &status, &errors);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors.count(QStringLiteral("tessaline: ")), 1) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(unwritable)) << errors.toStdString();
+    const ProgramRun failed = RunTessaline({QStringLiteral("--report"), QStringLiteral("people"),
+                                            QStringLiteral("--pdf"), unwritable, example});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.count(QStringLiteral("tessaline: ")), 1) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(unwritable)) << failed.err.toStdString();
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 
 #include "drawing/ChartExport.h"
@@ -296,19 +296,14 @@ TEST(ChartPainting, QualifiersAndOddRecordsLookDifferent) {
 }
 
 QString PdfText(const QString& pdf, int page) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                   QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunProgram(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                       QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+        .out;
 }
 
 int PdfPages(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    process.waitForFinished(60000);
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : RunProgram(QStringLiteral("pdfinfo"), {pdf}).out.split(u'\n')) {
         if (line.startsWith(QLatin1StringView("Pages:"))) {
             return line.mid(6).trimmed().toInt();
         }

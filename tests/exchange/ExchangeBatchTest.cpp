@@ -1,32 +1,14 @@
 // --export and --import as a script runs them: exit status, messages, files.
-#include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/DataFile.h"
 #include "core/QuietUserInterface.h"
+#include "support/ProgramRun.h"
 #include "support/TestFiles.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Tessaline(const QStringList& arguments) {
-    QProcess process;
-    process.setProgram(
-        QDir(qEnvironmentVariable("TESSALINE_BIN_DIR")).filePath(QStringLiteral("tessaline")));
-    process.setArguments(arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Three named entries in each list, the rest blank.
 QByteArray SmallDataFile() {
@@ -71,15 +53,16 @@ TEST_F(ExchangeBatch, ExportThenImportDoublesTheRecords) {
     for (const char* kind : {"people", "events"}) {
         SCOPED_TRACE(kind);
         const QString csv = Path("out.csv");
-        const Outcome exported =
-            Tessaline({QStringLiteral("--export"), QString::fromUtf8(kind), csv, small});
+        const ProgramRun exported =
+            RunTessaline({QStringLiteral("--export"), QString::fromUtf8(kind), csv, small});
         ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
         EXPECT_TRUE(
             ReadBytes(csv).startsWith("name,year1,qualifier1,year2,qualifier2,description,"));
 
         const QString out = Path("out.vd1");
-        const Outcome imported = Tessaline({QStringLiteral("--import"), QString::fromUtf8(kind),
-                                            csv, QStringLiteral("--save-as"), out, small});
+        const ProgramRun imported =
+            RunTessaline({QStringLiteral("--import"), QString::fromUtf8(kind), csv,
+                          QStringLiteral("--save-as"), out, small});
         ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
         EXPECT_TRUE(imported.err.contains(QStringLiteral("Imported ")))
             << imported.err.toStdString();
@@ -99,9 +82,10 @@ TEST_F(ExchangeBatch, ExportThenImportDoublesTheRecords) {
 TEST_F(ExchangeBatch, GedcomPeopleComeIn) {
     const QString small = Small();
     const QString out = Path("tree.vd1");
-    const Outcome run = Tessaline({QStringLiteral("--import"), QStringLiteral("people"),
-                                   SourcePath(QStringLiteral("tests/exchange/data/family.ged")),
-                                   QStringLiteral("--save-as"), out, small});
+    const ProgramRun run =
+        RunTessaline({QStringLiteral("--import"), QStringLiteral("people"),
+                      SourcePath(QStringLiteral("tests/exchange/data/family.ged")),
+                      QStringLiteral("--save-as"), out, small});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Imported 5 people"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Skipped 2"))) << run.err.toStdString();
@@ -112,8 +96,8 @@ TEST_F(ExchangeBatch, ImportErrorsExitWithOneAndWriteNothing) {
     const QString small = Small();
     const QString csv = Write("bad.csv", "name,year1\r\nA,1\r\nB,later\r\n");
     const QString out = Path("never.vd1");
-    const Outcome run = Tessaline({QStringLiteral("--import"), QStringLiteral("people"), csv,
-                                   QStringLiteral("--save-as"), out, small});
+    const ProgramRun run = RunTessaline({QStringLiteral("--import"), QStringLiteral("people"), csv,
+                                         QStringLiteral("--save-as"), out, small});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + csv +
                            QStringLiteral(": line 3: column 2: year1 \"later\" is not a whole "
@@ -137,7 +121,7 @@ TEST_F(ExchangeBatch, UsageErrorsExitWithTwo) {
          small},
     };
     for (const QStringList& arguments : cases) {
-        const Outcome run = Tessaline(arguments);
+        const ProgramRun run = RunTessaline(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: ")))
             << arguments.join(u' ').toStdString();

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/chart/ChartCanvas.h"
@@ -211,11 +211,8 @@ TEST_F(ChartWindowTest, PrintsTheWallChartOnThePrintersPages) {
     const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
     const WallChartPlan plan = PlanWallChart(window->Canvas()->Model(), WallChartOptions{}, area);
     EXPECT_GT(plan.Pages.size(), 1u);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {printer.outputFileName()});
-    info.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
-                    .contains(QRegularExpression(
+    EXPECT_TRUE(RunProgram(QStringLiteral("pdfinfo"), {printer.outputFileName()})
+                    .out.contains(QRegularExpression(
                         QStringLiteral("Pages:\\s+%1\\n").arg(plan.Pages.size()))));
 }
 
