@@ -11,9 +11,7 @@ void StartNewDataSet(TimelineDatabase& db) {
     // As after loading a file: every entry may be chosen and selected.
     for (CategoryList* list :
          {&fresh.Factions, &fresh.Occupations, &fresh.Groups, &fresh.Nations}) {
-        list->Included.fill(true);
-        list->Included[0] = false;
-        list->Count = CategoryCapacity - 1;
+        list->IncludeEveryEntry();
     }
     // Nothing is filtered out of a set that has no file behind it yet.
     fresh.FilterStart = MinFileNumber;

@@ -62,6 +62,13 @@ struct CategoryList {
     QString Name(int index) const { return InRange(index) ? Names[index] : QString(); }
     bool IsIncluded(int index) const { return InRange(index) && Included[index]; }
 
+    // As after loading a file: every entry 1 .. 20 counts and may be selected.
+    void IncludeEveryEntry() {
+        Included.fill(true);
+        Included[0] = false;
+        Count = CategoryCapacity - 1;
+    }
+
     bool operator==(const CategoryList&) const = default;
 };
 

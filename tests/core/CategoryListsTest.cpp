@@ -59,9 +59,7 @@ TimelineDatabase Sample() {
     db.Occupations.Names[3] = QStringLiteral("Poet");
     db.Nations.Names[2] = QStringLiteral("Gaul");
     for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-        list->Included.fill(true);
-        list->Included[0] = false;
-        list->Count = 20;
+        list->IncludeEveryEntry();
     }
     const int occupations[] = {3, 3, 0, 20, 25, -1};  // the last two only a hand-made file has
     for (const int o : occupations) {

@@ -19,9 +19,7 @@ inline TimelineDatabase LoadedDataSet() {
     name(db.Groups, {"War", "Treaty"});
     name(db.Nations, {"Avren", "Bel", "Cor"});
     for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-        list->Included.fill(true);
-        list->Included[0] = false;
-        list->Count = 20;
+        list->IncludeEveryEntry();
     }
     db.People.push_back(APerson("Ada", 1600, 1650).Faction(1).Occupation(1));
     db.People.push_back(APerson("Bram", 1630, 1700).Faction(2).Occupation(2));

@@ -18,9 +18,7 @@ TimelineDatabase Sample() {
     TimelineDatabase db;
     db.DataLoaded = true;
     for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-        list->Included.fill(true);
-        list->Included[0] = false;
-        list->Count = 20;
+        list->IncludeEveryEntry();
     }
     db.Groups.Names[1] = QStringLiteral("Wars");
     db.Nations.Names[1] = QStringLiteral("Gaul");

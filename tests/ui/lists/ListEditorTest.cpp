@@ -26,9 +26,7 @@ TimelineDatabase Sample() {
     TimelineDatabase db;
     db.DataLoaded = true;
     for (CategoryList* list : {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-        list->Included.fill(true);
-        list->Included[0] = false;
-        list->Count = 20;
+        list->IncludeEveryEntry();
     }
     db.Factions.Names[1] = QStringLiteral("Whigs");
     db.Occupations.Names[3] = QStringLiteral("Poet");
