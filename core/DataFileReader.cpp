@@ -90,6 +90,31 @@ inline std::optional<long long> ReadNumber(const char*& p, const char* end, cons
     return negative ? -magnitude : magnitude;
 }
 
+void SkipBlanks(const char*& p, const char* end) {
+    while (p < end && IsBlank(*p)) {
+        ++p;
+    }
+}
+
+// The k-th number (from 0) of a number line at p: blanks, then for every number
+// but the first one optional comma and more blanks, then the number itself.
+inline std::optional<long long> NextNumber(const char*& p, const char* end, int k,
+                                           const char*& digits, bool& negative) {
+    SkipBlanks(p, end);
+    if (k > 0 && p < end && *p == ',') {
+        ++p;
+        SkipBlanks(p, end);
+    }
+    return ReadNumber(p, end, digits, negative);
+}
+
+// What may follow the last number of a line: blanks and commas.
+void SkipTrailing(const char*& p, const char* end) {
+    while (p < end && (IsBlank(*p) || *p == ',')) {
+        ++p;
+    }
+}
+
 QString Shown(QByteArrayView line, Cp1252Decoder& decode) {
     constexpr qsizetype kMax = 40;
     QString text = decode(line.first(std::min(line.size(), kMax)));
@@ -203,29 +228,17 @@ bool Parser::Text(QString& out, const char* what) {
 bool Parser::WellFormedNumbers(int* values, int count) {
     const char* p = m_lines.Rest();
     const char* const end = m_lines.End();
-    auto blank = [&p, end] {
-        while (p < end && IsBlank(*p)) {
-            ++p;
-        }
-    };
     for (int k = 0; k < count; ++k) {
-        blank();
-        if (k > 0 && p < end && *p == ',') {
-            ++p;
-            blank();
-        }
         const char* digits = nullptr;
         bool negative = false;
-        const auto value = ReadNumber(p, end, digits, negative);
+        const auto value = NextNumber(p, end, k, digits, negative);
         if (!value || *value < MinFileNumber || *value > MaxFileNumber ||
             (p < end && !IsBlank(*p) && *p != ',' && *p != '\r' && *p != '\n')) {
             return false;
         }
         values[k] = static_cast<int>(*value);
     }
-    while (p < end && (IsBlank(*p) || *p == ',')) {
-        ++p;
-    }
+    SkipTrailing(p, end);
     if (p < end && *p == '\r' && (p + 1 == end || p[1] == '\n')) {
         ++p;
     }
@@ -252,20 +265,10 @@ bool Parser::Numbers(int* values, int count, const char* what) {
     const int lineNo = m_lines.LineNumber();
     const char* p = line.data();
     const char* const end = p + line.size();
-    auto skipBlanks = [&] {
-        while (p < end && IsBlank(*p)) {
-            ++p;
-        }
-    };
     for (int k = 0; k < count; ++k) {
-        skipBlanks();
-        if (k > 0 && p < end && *p == ',') {
-            ++p;
-            skipBlanks();
-        }
         const char* digits = nullptr;
         bool negative = false;
-        const auto value = ReadNumber(p, end, digits, negative);
+        const auto value = NextNumber(p, end, k, digits, negative);
         const bool ends = p == end || IsBlank(*p) || *p == ',';
         if (!value || !ends) {
             return Fail(
@@ -282,9 +285,7 @@ bool Parser::Numbers(int* values, int count, const char* what) {
         }
         values[k] = static_cast<int>(*value);
     }
-    while (p < end && (IsBlank(*p) || *p == ',')) {
-        ++p;
-    }
+    SkipTrailing(p, end);
     if (p != end) {
         return Fail(lineNo, QStringLiteral("expected %1, found more on the line: %2")
                                 .arg(What(what), Shown(line, m_decode)));
@@ -301,9 +302,7 @@ bool Parser::Count(qsizetype& out, const char* what) {
     const int lineNo = m_lines.LineNumber();
     const char* p = line.data();
     const char* const end = p + line.size();
-    while (p < end && IsBlank(*p)) {
-        ++p;
-    }
+    SkipBlanks(p, end);
     const char* digits = nullptr;
     bool negative = false;
     const auto value = ReadNumber(p, end, digits, negative);
