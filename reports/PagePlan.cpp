@@ -20,6 +20,14 @@ TextLines SplitLines(const QString& text) {
     }
 }
 
+qsizetype WidestLine(const TextLines& lines) {
+    qsizetype widest = 0;
+    for (const QStringView line : lines) {
+        widest = std::max(widest, line.size());
+    }
+    return widest;
+}
+
 void PagePlan::AddRun(qsizetype firstLine, qsizetype lineCount, int linesPerPage, int firstColumn,
                       int lastColumn, const QString& note) {
     const qsizetype perPage = std::max<qsizetype>(linesPerPage - header.size(), 1);

@@ -23,6 +23,9 @@ TextLines SplitLines(const QString& text);
 // The lines would point into a string about to go away.
 TextLines SplitLines(QString&& text) = delete;
 
+// The length of the longest of the lines (0 when there are none).
+qsizetype WidestLine(const TextLines& lines);
+
 // One page: the header, then a run of consecutive text lines.
 struct PlannedPage {
     qsizetype firstLine = 0;  // index of the first text line on the page

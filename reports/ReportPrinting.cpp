@@ -11,26 +11,12 @@ const QStringList& ReportPageHeader() {
     return header;
 }
 
-qsizetype WidestLine(const QString& text) {
-    qsizetype widest = 0;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        const qsizetype end = cr < 0 ? text.size() : cr;
-        widest = std::max(widest, end - start);
-        if (cr < 0) {
-            return widest;
-        }
-        start = cr + 2;
-    }
-}
-
 namespace {
 
 // Fits the type to the widest line; when even the smallest type cannot hold
 // it, the user is told how much of each line the paper shows.
-void FitToPage(const QString& text, LinePrinter& printer, UserInterface& ui) {
-    const qsizetype widest = WidestLine(text);
+void FitToPage(const TextLines& lines, LinePrinter& printer, UserInterface& ui) {
+    const qsizetype widest = WidestLine(lines);
     const int wanted = static_cast<int>(std::min<qsizetype>(widest, 1'000'000));
     const int fit = printer.FitColumns(std::max(wanted, 1));
     if (fit < wanted) {
@@ -49,8 +35,8 @@ PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage) {
 }
 
 long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui) {
-    FitToPage(text, printer, ui);
     const TextLines lines = SplitLines(text);
+    FitToPage(lines, printer, ui);
     const PagePlan plan = PlanReportPages(static_cast<qsizetype>(lines.size()),
                                           printer.LinesPerPage(ReportBottomZoneTwips));
     if (PrintPlan(plan, lines, printer, ui) != PrintEnd::Printed) {
@@ -65,13 +51,8 @@ long long PrintReportText(const QString& text, LinePrinter& printer, UserInterfa
 
 bool PrintCategoryList(const QString& title, const QStringList& lines, LinePrinter& printer,
                        UserInterface& ui) {
-    qsizetype widest = title.size();
-    TextLines views;
-    views.reserve(static_cast<size_t>(lines.size()));
-    for (const QString& line : lines) {
-        widest = std::max(widest, line.size());
-        views.emplace_back(line);
-    }
+    const TextLines views(lines.begin(), lines.end());
+    const qsizetype widest = std::max(title.size(), WidestLine(views));
     printer.FitColumns(static_cast<int>(std::min<qsizetype>(widest, 1'000'000)));
     PagePlan plan{{title, QString()}, {}};
     plan.AddRun(0, lines.size(), printer.LinesPerPage(ReportBottomZoneTwips));

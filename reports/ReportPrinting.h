@@ -18,9 +18,6 @@ const QStringList& ReportPageHeader();
 // The pages of a report of lineCount lines, each page under the report header.
 PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage);
 
-// The length of the longest line of text (lines separated by CR LF).
-qsizetype WidestLine(const QString& text);
-
 // Prints a report text (lines separated by CR LF) on the pages planned for it, in the largest type
 // (up to the usual size) in which the widest line fits across the page, ends the document and tells
 // the user how many lines were printed. A printer error stops at once: its text is shown, the job
