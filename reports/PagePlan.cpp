@@ -28,12 +28,12 @@ qsizetype WidestLine(const TextLines& lines) {
     return widest;
 }
 
-void PagePlan::AddRun(qsizetype firstLine, qsizetype lineCount, int linesPerPage, int firstColumn,
-                      int lastColumn, const QString& note) {
+void PagePlan::AddRun(qsizetype lineCount, int linesPerPage, int firstColumn, int lastColumn,
+                      const QString& note) {
     const qsizetype perPage = std::max<qsizetype>(linesPerPage - header.size(), 1);
-    PlannedPage page{firstLine, 0, firstColumn, lastColumn, note};
+    PlannedPage page{0, 0, firstColumn, lastColumn, note};
     for (;;) {
-        page.lineCount = std::min(perPage, firstLine + lineCount - page.firstLine);
+        page.lineCount = std::min(perPage, lineCount - page.firstLine);
         pages.push_back(page);
         // A page that is not full ends the run; so does a full one after which
         // nothing is left but the header-only page it leads to.

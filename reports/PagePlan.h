@@ -43,13 +43,12 @@ struct PagePlan {
     QStringList header;  // the first lines of every page
     std::vector<PlannedPage> pages;
 
-    // Appends pages for lines firstLine .. firstLine + lineCount - 1 of the
-    // text, starting on a new page. A page holds linesPerPage lines, its header
-    // included, but at least one text line. A line that fills its page starts
-    // the next one, even after the last line: that page then holds only the
-    // header. No lines at all still give a page with the header.
-    void AddRun(qsizetype firstLine, qsizetype lineCount, int linesPerPage, int firstColumn = 0,
-                int lastColumn = 0, const QString& note = {});
+    // Appends pages for all lineCount lines of the text, starting on a new page. A page holds
+    // linesPerPage lines, its header included, but at least one text line. A line that fills its
+    // page starts the next one, even after the last line: that page then holds only the header. No
+    // lines at all still give a page with the header.
+    void AddRun(qsizetype lineCount, int linesPerPage, int firstColumn = 0, int lastColumn = 0,
+                const QString& note = {});
 
     // How many text lines the plan prints over all its pages.
     long long TextLineCount() const;

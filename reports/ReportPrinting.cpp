@@ -30,7 +30,7 @@ void FitToPage(const TextLines& lines, LinePrinter& printer, UserInterface& ui) 
 
 PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage) {
     PagePlan plan{ReportPageHeader(), {}};
-    plan.AddRun(0, lineCount, linesPerPage);
+    plan.AddRun(lineCount, linesPerPage);
     return plan;
 }
 
@@ -55,6 +55,6 @@ bool PrintCategoryList(const QString& title, const QStringList& lines, LinePrint
     const qsizetype widest = std::max(title.size(), WidestLine(views));
     printer.FitColumns(static_cast<int>(std::min<qsizetype>(widest, 1'000'000)));
     PagePlan plan{{title, QString()}, {}};
-    plan.AddRun(0, lines.size(), printer.LinesPerPage(ReportBottomZoneTwips));
+    plan.AddRun(lines.size(), printer.LinesPerPage(ReportBottomZoneTwips));
     return PrintPlan(plan, views, printer, ui) == PrintEnd::Printed;
 }

@@ -49,7 +49,7 @@ PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, in
         const int last = first + yearsPerLine - 1;
         for (int from = first; from <= last; from += partWidth) {
             const int to = std::min(last, from + partWidth - 1);
-            plan.AddRun(0, lineCount, linesPerPage, from, to,
+            plan.AddRun(lineCount, linesPerPage, from, to,
                         ChartPageNote(rangeStart, from, to, note));
         }
     }

@@ -34,7 +34,7 @@ TEST(PagePlan, PagesHoldTheirLinesUpToTheLimitHeaderIncluded) {
     };
     for (const auto& c : cases) {
         PagePlan plan{{QStringLiteral("h1"), QStringLiteral("h2")}, {}};
-        plan.AddRun(0, c.lines, c.linesPerPage);
+        plan.AddRun(c.lines, c.linesPerPage);
         EXPECT_EQ(Runs(plan), c.pages) << c.lines << " lines, " << c.linesPerPage << " per page";
         EXPECT_EQ(plan.TextLineCount(), c.lines);
     }
@@ -119,8 +119,8 @@ TEST(PagePlan, ThePrintingLoopFollowsThePlanAndHandsEachNoteOnce) {
     const QString text = QStringLiteral("abc\r\ndef\r\ng");
     const TextLines lines = SplitLines(text);
     PagePlan plan{{QStringLiteral("H")}, {}};
-    plan.AddRun(0, 3, 3, 1, 2, QStringLiteral("left"));
-    plan.AddRun(0, 3, 3, 3, 4, QStringLiteral("right"));
+    plan.AddRun(3, 3, 1, 2, QStringLiteral("left"));
+    plan.AddRun(3, 3, 3, 4, QStringLiteral("right"));
     RecordingPrinter printer;
     ScriptedUserInterface ui;
     std::vector<long long> progress;
