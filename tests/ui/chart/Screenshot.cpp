@@ -2,15 +2,14 @@
 // to the whole span and zoomed in on YEAR, into four PNGs named after OUTPREFIX:
 //   xvfb-run -a chart_screenshot DATAFILE OUTPREFIX YEAR
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
 
-#include "core/DataFile.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartWindow.h"
 
@@ -34,9 +33,7 @@ int main(int argc, char** argv) {
     }
     TimelineDatabase db;
     ScriptedUserInterface ui;
-    db.CurrentFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!LoadDataFile(db, db.CurrentFileName, ui)) {
-        std::fprintf(stderr, "%s\n", qPrintable(ui.Messages().join(QLatin1Char('\n'))));
+    if (!LoadNamedDataFile(db, ui, argv[1])) {
         return 1;
     }
     const QString prefix = QString::fromLocal8Bit(argv[2]);

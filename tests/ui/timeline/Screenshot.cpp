@@ -3,7 +3,6 @@
 // column of YEAR is at their left edge:
 //   xvfb-run -a timeline_screenshot DATAFILE OUT.png [YEAR]
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -13,9 +12,9 @@
 
 #include <cstdio>
 
-#include "core/DataFile.h"
 #include "printing/Fonts.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
 #include "timeline/DateRange.h"
 #include "ui/timeline/TimelineView.h"
 
@@ -27,9 +26,7 @@ int main(int argc, char** argv) {
     }
     TimelineDatabase db;
     ScriptedUserInterface ui;
-    db.CurrentFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!LoadDataFile(db, db.CurrentFileName, ui)) {
-        std::fprintf(stderr, "%s\n", qPrintable(ui.Messages().join(QLatin1Char('\n'))));
+    if (!LoadNamedDataFile(db, ui, argv[1])) {
         return 1;
     }
     ComputeDateRange(db);  // what the Timeline command does first

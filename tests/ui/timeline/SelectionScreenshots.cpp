@@ -3,7 +3,6 @@
 //   xvfb-run -a selection_screenshots DATAFILE OUTDIR
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,9 +13,9 @@
 
 #include <cstdio>
 
-#include "core/DataFile.h"
 #include "printing/Fonts.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
 #include "timeline/DateRange.h"
 #include "ui/timeline/SelectionWindows.h"
 #include "ui/timeline/TimelineView.h"
@@ -68,9 +67,7 @@ int main(int argc, char** argv) {
     }
     TimelineDatabase db;
     ScriptedUserInterface ui;
-    db.CurrentFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!LoadDataFile(db, db.CurrentFileName, ui)) {
-        std::fprintf(stderr, "%s\n", qPrintable(ui.Messages().join(QLatin1Char('\n'))));
+    if (!LoadNamedDataFile(db, ui, argv[1])) {
         return 1;
     }
     ComputeDateRange(db);
