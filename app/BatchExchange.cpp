@@ -26,8 +26,14 @@ int RunImportCommand(const BatchRequest& request) {
         return 1;
     }
     BatchUserInterface ui;
-    if (!ImportFile(db, KindOf(request), request.Exchange, ui)) {
+    QString summary;
+    if (!ImportFile(db, KindOf(request), request.Exchange, ui, &summary)) {
         return 1;
     }
-    return SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false}) ? 0 : 1;
+    if (!SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false})) {
+        return 1;
+    }
+    // Only now is there something to count.
+    ui.ShowMessage(summary, {});
+    return 0;
 }

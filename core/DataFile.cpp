@@ -3,11 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "TextColumns.h"
 #include "UserInterface.h"
@@ -23,30 +20,6 @@ QString TooLarge(qint64 size) {
 }
 
 }  // namespace
-
-std::optional<QString> NotARegularFile(const QString& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(QFile::encodeName(path).toStdString(), error);
-    switch (status.type()) {
-        case fs::file_type::none:
-        case fs::file_type::not_found:
-        case fs::file_type::regular:
-        case fs::file_type::unknown:  // left to opening, which says what is wrong
-            return std::nullopt;
-        case fs::file_type::directory:
-            return QStringLiteral("not a file but a folder");
-        case fs::file_type::fifo:
-            return QStringLiteral("not a file but a named pipe");
-        case fs::file_type::block:
-        case fs::file_type::character:
-            return QStringLiteral("not a file but a device");
-        case fs::file_type::socket:
-            return QStringLiteral("not a file but a socket");
-        default:
-            return QStringLiteral("not a regular file");
-    }
-}
 
 void SelectPeople(TimelineDatabase& db) {
     int count = 0;
@@ -153,35 +126,31 @@ QString SavingMessage(const TimelineDatabase& db, const QString& path) {
 
 bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface& ui,
                   SaveOptions options) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    auto fail = [&](const QString& why) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, why));
-        return false;
-    };
-    if (const auto why = NotARegularFile(path)) {
-        return fail(*why);
-    }
     // The new file is written beside the old one and takes its place only when
     // it is complete: a failed save, or a field the code page cannot hold,
     // leaves the old file as it was.
-    QSaveFile file(path);
+    OutputFile file(path);
+    if (!file.Open()) {
+        ui.ShowMessage(file.Error());
+        return false;
+    }
     QString error;
-    if (!OpenForSaving(file, error)) {
-        return fail(error);
+    if (!WriteDataFile(db, file.Device(), error)) {
+        file.Fail(error);
+        ui.ShowMessage(file.Error());
+        return false;
     }
-    if (!WriteDataFile(db, file, error)) {
-        file.cancelWriting();
-        return fail(error);
-    }
-    if (!FinishSaving(file, error)) {
-        return fail(error);
+    if (!file.Flush()) {
+        ui.ShowMessage(file.Error());
+        return false;
     }
     // The file takes its place once the box is closed.
     if (options.ShowSavingMessage) {
         ui.ShowMessage(SavingMessage(db, path));
     }
-    if (!CommitSaving(file, error)) {
-        return fail(error);
+    if (!file.Commit()) {
+        ui.ShowMessage(file.Error());
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "DataFileReader.h"
 #include "DataFileWriter.h"
+#include "OutputFile.h"
 #include "TimelineDatabase.h"
 
 class UserInterface;
@@ -35,11 +36,6 @@ bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface
 
 // The "Saving ..." text shown before a file is written.
 QString SavingMessage(const TimelineDatabase& db, const QString& path);
-
-// Why path cannot be a data or settings file although something of that name
-// is there (a folder, a device, a named pipe, or a link to one of them), or
-// nullopt for a regular file or nothing at all. Looks without opening.
-std::optional<QString> NotARegularFile(const QString& path);
 
 void SelectPeople(TimelineDatabase& db);
 void SelectEvents(TimelineDatabase& db);

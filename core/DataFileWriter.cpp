@@ -1,19 +1,11 @@
 #include "DataFileWriter.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringEncoder>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 #include <charconv>
 #include <cstring>
 #include <functional>
-#include <system_error>
 
 #include "Codepage1252.h"
 #include "TextColumns.h"
@@ -311,46 +303,6 @@ bool WriteDataFile(const TimelineDatabase& db, QIODevice& device, QString& error
     QString fieldError;
     if (!Encode(db, write, fieldError)) {
         error = fieldError.isEmpty() ? deviceError : fieldError;
-        return false;
-    }
-    return true;
-}
-
-bool OpenForSaving(QSaveFile& file, QString& error) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = DeviceError(file);
-        return false;
-    }
-    return true;
-}
-
-bool FinishSaving(QSaveFile& file, QString& error) {
-    if (!file.flush()) {
-        error = DeviceError(file);
-        file.cancelWriting();
-        return false;
-    }
-#if defined(Q_OS_UNIX)
-    // Some file systems report a full disk only when the data is written out;
-    // committing would ignore that and put a cut file in the old one's place.
-    const int fd = file.handle();
-#if defined(Q_OS_LINUX)
-    const int synced = fd < 0 ? 0 : ::fdatasync(fd);
-#else
-    const int synced = fd < 0 ? 0 : ::fsync(fd);
-#endif
-    if (synced != 0 && errno != EINVAL) {
-        error = QString::fromStdString(std::system_category().message(errno));
-        file.cancelWriting();
-        return false;
-    }
-#endif
-    return true;
-}
-
-bool CommitSaving(QSaveFile& file, QString& error) {
-    if (!file.commit()) {
-        error = DeviceError(file);
         return false;
     }
     return true;

@@ -7,7 +7,6 @@
 #include "TimelineDatabase.h"
 
 class QIODevice;
-class QSaveFile;
 
 // The data set as the bytes of a data file. A line break inside a field is
 // folded into one blank. When a character cannot be held by the file's code
@@ -27,14 +26,3 @@ bool WriteDataFile(const TimelineDatabase& db, QIODevice& device, QString& error
 // failure is the system's own description ("No space left on device") rather
 // than a count of missing bytes.
 bool WriteFully(QIODevice& device, QByteArrayView bytes, QString& error);
-
-// Opens file for writing without a buffer of Qt's, so that every write reaches
-// the system and its failure is seen at once.
-bool OpenForSaving(QSaveFile& file, QString& error);
-
-// Makes sure what was written reached the disk. On failure the new file is
-// dropped (the old one stays as it was) and error says why.
-bool FinishSaving(QSaveFile& file, QString& error);
-
-// Puts the new file in the old one's place.
-bool CommitSaving(QSaveFile& file, QString& error);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -128,11 +127,5 @@ std::optional<QString> WriteSettings(const TimelineDatabase& db, const QString& 
         return QStringLiteral("%1: %2").arg(shown, *why);
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    QString error;
-    if (!OpenForSaving(file, error) || !WriteFully(file, bytes, error) ||
-        !FinishSaving(file, error) || !CommitSaving(file, error)) {
-        return QStringLiteral("%1: %2").arg(shown, error);
-    }
-    return std::nullopt;
+    return WriteOutputFile(path, bytes);
 }

@@ -7,11 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
+
+#include "core/OutputFile.h"
 
 namespace {
 
@@ -30,9 +31,20 @@ void FillWhite(QPainter& painter, const QRectF& area) {
     painter.fillPath(path, Qt::white);
 }
 
-bool SaveFailed(QSaveFile& file, QString* error) {
+// Puts the file in place, or says why not.
+bool Finish(OutputFile& file, QString* error) {
+    if (file.Commit()) {
+        return true;
+    }
     if (error) {
-        *error = file.fileName() + QStringLiteral(": ") + file.errorString();
+        *error = file.Error();
+    }
+    return false;
+}
+
+bool NotStarted(OutputFile& file, QString* error) {
+    if (error) {
+        *error = file.Error();
     }
     return false;
 }
@@ -175,13 +187,13 @@ bool PaintWallChart(QPagedPaintDevice& device, const ChartModel& model,
 bool WriteWallChartPdf(const QString& path, const ChartModel& model,
                        const WallChartOptions& options, QString* error,
                        const PageProgress& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveFailed(file, error);
+    OutputFile file(path);
+    if (!file.Open()) {
+        return NotStarted(file, error);
     }
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.Device());
         writer.setResolution(static_cast<int>(kChartDpi));
         writer.setTitle(ChartTitle(model));
         writer.setCreator(QStringLiteral("Tessaline"));
@@ -194,13 +206,10 @@ bool WriteWallChartPdf(const QString& path, const ChartModel& model,
         painted = PaintWallChart(writer, model, options, plan, progress);
     }
     if (!painted) {
-        file.cancelWriting();
-        if (error) {
-            *error = path + QStringLiteral(": the chart was not written");
-        }
-        return false;
+        file.Fail(QStringLiteral("the chart was not written"));
+        return NotStarted(file, error);
     }
-    return file.commit() || SaveFailed(file, error);
+    return Finish(file, error);
 }
 
 ChartPicture WholeChartPicture(const ChartModel& model, const ChartLayout& layout,
@@ -244,13 +253,13 @@ void PaintPicture(QPainter& painter, const ChartModel& model, const ChartLayout&
 
 bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayout& layout,
                    const ChartPicture& picture, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveFailed(file, error);
+    OutputFile file(path);
+    if (!file.Open()) {
+        return NotStarted(file, error);
     }
     {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&file.Device());
         generator.setResolution(static_cast<int>(kChartDpi));
         generator.setSize(picture.Size().toSize());
         generator.setViewBox(QRectF(QPointF(0, 0), picture.Size()));
@@ -258,7 +267,7 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
         QPainter painter(&generator);
         PaintPicture(painter, model, layout, picture);
     }
-    return file.commit() || SaveFailed(file, error);
+    return Finish(file, error);
 }
 
 bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayout& layout,
@@ -291,16 +300,13 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
         painter.setRenderHint(QPainter::TextAntialiasing);
         PaintPicture(painter, model, layout, picture);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveFailed(file, error);
+    OutputFile file(path);
+    if (!file.Open()) {
+        return NotStarted(file, error);
     }
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        if (error) {
-            *error = path + QStringLiteral(": the picture could not be written");
-        }
-        return false;
+    if (!image.save(&file.Device(), "PNG")) {
+        file.Fail(QStringLiteral("the picture could not be written"));
+        return NotStarted(file, error);
     }
-    return file.commit() || SaveFailed(file, error);
+    return Finish(file, error);
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "Gedcom.h"
 #include "Import.h"
@@ -21,10 +20,9 @@ QString CountOf(qsizetype count, RecordKind kind) {
 bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& path,
                    UserInterface& ui) {
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QByteArray text = ExportCsv(db, kind);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+    // The old file stays as it was unless the whole export reached the disk.
+    if (const auto problem = WriteOutputFile(path, ExportCsv(db, kind))) {
+        ui.ShowMessage(*problem);
         return false;
     }
     const int count = kind == RecordKind::People ? db.PeopleCount() : db.EventCount();
@@ -64,7 +62,8 @@ QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownP
 
 }  // namespace
 
-bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui) {
+bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
+                QString* summary) {
     const QString shownPath = QDir::toNativeSeparators(path);
     // Opening a named pipe or a device would wait for a writer or read for ever.
     if (const auto why = NotARegularFile(path)) {
@@ -106,8 +105,12 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, outcome.Error));
         return false;
     }
-    const QString summary = Summary(*outcome.Batch, kind, shownPath);
+    const QString told = Summary(*outcome.Batch, kind, shownPath);
     ApplyImport(db, std::move(*outcome.Batch));
-    ui.ShowMessage(summary);
+    if (summary) {
+        *summary = told;
+    } else {
+        ui.ShowMessage(told);
+    }
     return true;
 }

@@ -25,8 +25,11 @@ inline constexpr qint64 MaxImportFileSize = qint64{1024} * 1024 * 1024;
 // Reads path (CSV, or GEDCOM for people) and appends its records to db; tells
 // how many came in (and, for GEDCOM, how many were left out and why). A file
 // larger than MaxImportFileSize is refused unread. Any error leaves db exactly as it was and shows
-// "FILE: line N: column C: what was wrong". Returns success.
-bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui);
+// "FILE: line N: column C: what was wrong". Returns success. With summary
+// given, the count is put there rather than shown, for a caller that has yet to
+// save the result and may say so only once the file is in place.
+bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
+                QString* summary = nullptr);
 
 // A number of records in words: "1 person", "12 people", "1 event", "3 events".
 QString CountOf(qsizetype count, RecordKind kind);

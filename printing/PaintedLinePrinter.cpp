@@ -37,6 +37,10 @@ bool PaintedLinePrinter::Begin() {
     if (m_painter.isActive()) {
         return true;
     }
+    if (const auto problem = PrepareDevice()) {
+        m_error = *problem;
+        return false;
+    }
     QPagedPaintDevice& device = Device();
     if (!m_painter.begin(&device)) {
         m_error = StartFailure();
@@ -166,6 +170,10 @@ bool PaintedLinePrinter::EndDoc() {
         m_error = QStringLiteral("The print job could not be finished.");
         return false;
     }
+    if (const auto problem = FinishDevice()) {
+        m_error = *problem;
+        return false;
+    }
     return true;
 }
 
@@ -173,14 +181,14 @@ void PaintedLinePrinter::Abort() {
     if (!m_painter.isActive()) {
         return;
     }
-    if (!AbortDevice() && OutputFile().isEmpty()) {
+    if (!AbortDevice() && PrintFile().isEmpty()) {
         // A printer that cannot drop a job gets its pages marked as unfinished.
         m_painter.drawText(QPointF(0, m_y + m_ascent),
                            QStringLiteral("Printing was cancelled here; the rest is missing."));
     }
     m_painter.end();
-    if (!OutputFile().isEmpty()) {
-        QFile::remove(OutputFile());
+    if (!PrintFile().isEmpty()) {
+        QFile::remove(PrintFile());
     }
 }
 

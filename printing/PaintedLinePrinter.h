@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <optional>
+
 #include "core/LinePrinter.h"
 
 class QPagedPaintDevice;
@@ -40,10 +42,16 @@ protected:
     virtual const QPagedPaintDevice& Device() const = 0;
     // The message when the device cannot be started: what failed and what to do.
     virtual QString StartFailure() const = 0;
+    // Readies the device before the first page; the message when it cannot be.
+    virtual std::optional<QString> PrepareDevice() { return std::nullopt; }
+    // Puts the finished job in place once painting has ended; the message when
+    // that failed.
+    virtual std::optional<QString> FinishDevice() { return std::nullopt; }
     // Drops the job on the device; false when the device cannot.
     virtual bool AbortDevice() { return false; }
-    // The file the job writes, removed when the job is given up; empty for a printer.
-    virtual QString OutputFile() const = 0;
+    // The file the job writes in place, removed when the job is given up; empty
+    // for a printer or a job that drops its own file.
+    virtual QString PrintFile() const = 0;
     // Ends painting; a subclass that owns its device calls this in its destructor.
     void Close();
 

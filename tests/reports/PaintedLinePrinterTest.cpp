@@ -87,9 +87,9 @@ TEST(QtLinePrinter, AFailedJobSaysWhatToDoOnceAndTheNextJobWorks) {
         QtLinePrinter lines(printer);
         EXPECT_FALSE(PrintChart(text, 80, 1790, 1880, lines, ui));
     }
-    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("The PDF file ") + missing +
-                                         QStringLiteral(" could not be written. Choose another "
-                                                        "one in Reports ▸ Setup.")});
+    EXPECT_EQ(ui.Messages(), QStringList{missing + QStringLiteral(": No such file or directory. "
+                                                                  "Choose another one in "
+                                                                  "Reports ▸ Setup.")});
     // What Setup would do: another file. Chart and report both print now.
     for (const char* name : {"chart.pdf", "report.pdf"}) {
         const QString file = dir.filePath(QLatin1StringView(name));

@@ -28,6 +28,7 @@
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
+#include "ui/common/PrinterTarget.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -403,7 +404,19 @@ bool ChartWindow::PrintTo(QPrinter& printer) {
     options.Colours = m_canvas->View().Colours;
     const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
     const WallChartPlan plan = PlanWallChart(m_canvas->Model(), options, area);
-    return PaintWallChart(printer, m_canvas->Model(), options, plan);
+    PrinterTarget target(printer);
+    if (const auto problem = target.Open()) {
+        m_ui.ShowMessage(*problem);
+        return false;
+    }
+    if (!PaintWallChart(target.Device(), m_canvas->Model(), options, plan)) {
+        return false;
+    }
+    if (const auto problem = target.Finish()) {
+        m_ui.ShowMessage(*problem);
+        return false;
+    }
+    return true;
 }
 
 void ChartWindow::Print() {

@@ -3,7 +3,10 @@
 #include <QPrinter>
 
 QtLinePrinter::QtLinePrinter(QPrinter& printer, double pointSize)
-    : PaintedLinePrinter(pointSize), m_printer(printer), m_layout(printer.pageLayout()) {}
+    : PaintedLinePrinter(pointSize),
+      m_printer(printer),
+      m_layout(printer.pageLayout()),
+      m_target(printer) {}
 
 QtLinePrinter::~QtLinePrinter() {
     Close();
@@ -11,11 +14,11 @@ QtLinePrinter::~QtLinePrinter() {
 }
 
 QPagedPaintDevice& QtLinePrinter::Device() {
-    return m_printer;
+    return m_target.Device();
 }
 
 const QPagedPaintDevice& QtLinePrinter::Device() const {
-    return m_printer;
+    return m_target.Device();
 }
 
 QString QtLinePrinter::SetupAdvice(const QPrinter& printer) {
@@ -37,10 +40,26 @@ QString QtLinePrinter::StartFailure() const {
     return SetupAdvice(m_printer);
 }
 
+std::optional<QString> QtLinePrinter::PrepareDevice() {
+    if (const auto problem = m_target.Open()) {
+        return *problem + QStringLiteral(". Choose another one in Reports ▸ Setup.");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> QtLinePrinter::FinishDevice() {
+    return m_target.Finish();
+}
+
 bool QtLinePrinter::AbortDevice() {
+    if (m_target.ToFile()) {
+        m_target.Cancel();
+        return true;
+    }
     return m_printer.abort();
 }
 
-QString QtLinePrinter::OutputFile() const {
-    return m_printer.outputFileName();
+QString QtLinePrinter::PrintFile() const {
+    // A file written through the target is dropped by it, and an old one stays.
+    return m_target.ToFile() ? QString() : m_printer.outputFileName();
 }

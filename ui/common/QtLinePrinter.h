@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 
+#include "PrinterTarget.h"
 #include "printing/PaintedLinePrinter.h"
 
 class QPrinter;
@@ -20,10 +21,13 @@ protected:
     QPagedPaintDevice& Device() override;
     const QPagedPaintDevice& Device() const override;
     QString StartFailure() const override;
+    std::optional<QString> PrepareDevice() override;
+    std::optional<QString> FinishDevice() override;
     bool AbortDevice() override;
-    QString OutputFile() const override;
+    QString PrintFile() const override;
 
 private:
     QPrinter& m_printer;
     QPageLayout m_layout;
+    PrinterTarget m_target;
 };

@@ -138,6 +138,9 @@ void Main::StartUp() {
     if (const auto problem = ReadSettings(m_db, m_settingsPath)) {
         Warn(*problem);
     }
+    if (const auto problem = OpenRecentFilesStore()->Problem()) {
+        Warn(*problem);
+    }
     m_db.RangeStart = InitialRangeStart;
     m_db.RangeEnd = InitialRangeEnd;
 }

@@ -13,6 +13,7 @@
 
 #include "FileDialogs.h"
 #include "core/QuietUserInterface.h"
+#include "ui/common/PrinterTarget.h"
 #include "ui/common/QtLinePrinter.h"
 #include "ui/timeline/CurStats.h"
 
@@ -168,8 +169,12 @@ bool QtUserInterface::PrintPicture(const QImage& picture, QString* error) {
     if (picture.isNull()) {
         return fail(QStringLiteral("There is no picture to print"));
     }
+    PrinterTarget pages(m_printer);
+    if (const auto problem = pages.Open()) {
+        return fail(*problem);
+    }
     QPainter painter;
-    if (!painter.begin(&m_printer)) {
+    if (!painter.begin(&pages.Device())) {
         return fail(QtLinePrinter::SetupAdvice(m_printer));
     }
     // Scaled to the printable width or height, whichever is reached first,
@@ -183,6 +188,9 @@ bool QtUserInterface::PrintPicture(const QImage& picture, QString* error) {
     painter.drawImage(target, picture);
     if (!painter.end()) {
         return fail(QStringLiteral("The print job could not be finished"));
+    }
+    if (const auto problem = pages.Finish()) {
+        return fail(*problem);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -171,8 +171,7 @@ TEST(ListEditorTest, OkAppliesWhileCancelAndTheFrameChangeNothing) {
 
 TEST(ListEditorTest, OkFromTheFilesMenuRebuildsTheOpenTimelines) {
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       dir.filePath(QStringLiteral("c")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("c"))));
     TimelineDatabase db = Sample();
     ScriptedUserInterface ui;
     Main window(db, ui, dir.path());

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,8 +66,7 @@ protected:
         m_cwd = QDir::currentPath();
         ASSERT_TRUE(m_dir.isValid());
         // The recent files list stays in the test's own folder.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_dir.filePath(QStringLiteral("config")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
         GoodFile = Path(QStringLiteral("good.vd1"));
         OtherFile = Path(QStringLiteral("other.vd1"));
         DamagedFile = Path(QStringLiteral("damaged.vd1"));
