@@ -40,6 +40,3 @@ QString SavingMessage(const TimelineDatabase& db, const QString& path);
 // is there (a folder, a device, a named pipe, or a link to one of them), or
 // nullopt for a regular file or nothing at all. Looks without opening.
 std::optional<QString> NotARegularFile(const QString& path);
-
-void SelectPeople(TimelineDatabase& db);
-void SelectEvents(TimelineDatabase& db);
