@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BatchCommands.h"
+#include "TessalineVersion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +47,7 @@ int RunBatch(int& argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(u"tessaline"_s);
-    QCoreApplication::setApplicationVersion(u"Version 1.01"_s);
+    QCoreApplication::setApplicationVersion(QLatin1StringView(TessalineVersionText));
 
     const ParsedCommandLine parsed = ParseBatchCommandLine(QCoreApplication::arguments());
     switch (parsed.What) {

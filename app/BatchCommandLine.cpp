@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "TessalineVersion.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -270,7 +272,7 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
         return Print(UsageText());
     }
     if (parser.isSet(version)) {
-        return Print(u"tessaline Version 1.01"_s);
+        return Print(u"tessaline "_s + QLatin1StringView(TessalineVersionText));
     }
 
     BatchRequest request;

@@ -1,8 +1,16 @@
 # Compiler settings shared by every target of the project's own code.
 add_library(tessaline_options INTERFACE)
-target_compile_options(tessaline_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(tessaline_options INTERFACE -Wall -Wextra -Wpedantic -Woverloaded-virtual)
+# Warnings stop the build only where asked (the presets and CI): a newer
+# compiler's new warning must not stop a user's build.
+if(TESSALINE_WERROR)
+    target_compile_options(tessaline_options INTERFACE -Werror)
+endif()
+# No Qt function deprecated up to the Qt that Debian 12 ships (6.4). Qt 6.4
+# reads the older name of the setting, later versions the newer one.
 target_compile_definitions(tessaline_options INTERFACE
-    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING)
+    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400 QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
 # The program's own code is held to more: no silent narrowing, no shadowed
 # names, no implicit conversions between bytes and text. Tests, benchmarks and
@@ -32,12 +40,22 @@ endif()
 set(TESSALINE_GTEST_SKIPPED
     "\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*($|[^[]|\\[[^ ]|\\[ [^ ]|\\[  [^FS])")
 
-# tessaline_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI | PAINT])
+# tessaline_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI | PAINT]
+#                    [LABELS <labels...>])
 # One GoogleTest executable per unit, registered with CTest. GUI tests get a
 # QApplication, PAINT tests (fonts, images, PDF files, no window) a
 # QGuiApplication; both run on the offscreen platform.
+# The CTest labels pick groups of tests (ctest -L LABEL): window for GUI tests,
+# unit for the others, the quick inner loop (ctest --preset fast), unless
+# LABELS says otherwise: batch for tests that run the built program, install,
+# slow for tests that take more than a few seconds.
 function(tessaline_add_test)
-    cmake_parse_arguments(T "GUI;PAINT" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;PAINT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_LABELS AND T_GUI)
+        set(T_LABELS window)
+    elseif(NOT T_LABELS)
+        set(T_LABELS unit)
+    endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tessaline_test_support GTest::gtest
                           tessaline_options)
@@ -53,5 +71,6 @@ function(tessaline_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
         TIMEOUT 300
+        LABELS "${T_LABELS}"
         SKIP_REGULAR_EXPRESSION "${TESSALINE_GTEST_SKIPPED}")
 endfunction()

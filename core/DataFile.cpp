@@ -9,6 +9,7 @@
 #include "TextColumns.h"
 #include "UserInterface.h"
 #include "timeline/DateRange.h"
+#include "timeline/Selection.h"
 
 namespace {
 
@@ -20,30 +21,6 @@ QString TooLarge(qint64 size) {
 }
 
 }  // namespace
-
-void SelectPeople(TimelineDatabase& db) {
-    int count = 0;
-    for (PersonRecord& p : db.People) {
-        if (p.Faction < 1) {
-            p.Faction = 1;
-        }
-        p.Selected = db.Factions.IsIncluded(p.Faction) && db.Occupations.IsIncluded(p.Occupation) &&
-                     p.Year1 >= db.FilterStart && p.Year2 <= db.FilterEnd;
-        count += p.Selected ? 1 : 0;
-    }
-    db.SelectedPeopleCount = count;
-}
-
-void SelectEvents(TimelineDatabase& db) {
-    int count = 0;
-    for (EventRecord& e : db.Events) {
-        e.Selected = db.Groups.IsIncluded(e.Group) &&
-                     (db.Nations.IsIncluded(e.Nation1) || db.Nations.IsIncluded(e.Nation2)) &&
-                     e.Year1 >= db.FilterStart && e.Year2 <= db.FilterEnd;
-        count += e.Selected ? 1 : 0;
-    }
-    db.SelectedEventCount = count;
-}
 
 bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) {
     const QString shownPath = QDir::toNativeSeparators(path);
@@ -89,8 +66,9 @@ bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) 
     db.Groups = fresh.Groups;
     db.Nations = fresh.Nations;
 
-    int lowest = 9999;
-    int highest = -32000;
+    // A file without records leaves the filter and the range at the initial range.
+    int lowest = InitialRangeStart;
+    int highest = InitialRangeEnd;
     auto widen = [&](const auto& records) {
         for (const auto& r : records) {
             lowest = std::min(lowest, r.Year1);

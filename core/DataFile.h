@@ -36,6 +36,3 @@ bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface
 
 // The "Saving ..." text shown before a file is written.
 QString SavingMessage(const TimelineDatabase& db, const QString& path);
-
-void SelectPeople(TimelineDatabase& db);
-void SelectEvents(TimelineDatabase& db);

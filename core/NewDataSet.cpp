@@ -2,6 +2,7 @@
 
 #include "TimelineDatabase.h"
 #include "timeline/DateRange.h"
+#include "timeline/Selection.h"
 
 void StartNewDataSet(TimelineDatabase& db) {
     TimelineDatabase fresh;
@@ -17,6 +18,8 @@ void StartNewDataSet(TimelineDatabase& db) {
     fresh.FilterStart = MinFileNumber;
     fresh.FilterEnd = MaxFileNumber;
     fresh.DataLoaded = true;
+    SelectPeople(fresh);
+    SelectEvents(fresh);
     ComputeDateRange(fresh);
     db = std::move(fresh);
 }

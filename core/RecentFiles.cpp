@@ -1,8 +1,8 @@
 #include "RecentFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include "OutputFile.h"
@@ -41,6 +41,46 @@ QString Quoted(const QString& value) {
     return out + u'"';
 }
 
+// Reads one value of an INI line as QSettings writes a list of strings: items
+// separated by commas, each bare or in double quotes, with C-style escapes.
+// (QSettings itself keeps files it has read in a cache that a rewrite of the
+// same size within the same second does not refresh.)
+QStringList ParseList(QStringView text) {
+    QStringList items;
+    QString item;
+    bool quoted = false;
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == u',' && !quoted) {
+            items.append(any ? item : item.trimmed());
+            item.clear();
+            any = false;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            const QChar e = text[++i];
+            if (e == u'x') {
+                uint value = 0;
+                while (i + 1 < text.size() && IsHexDigit(text[i + 1])) {
+                    value = value * 16 + QString(text[++i]).toUInt(nullptr, 16);
+                }
+                item += QChar(static_cast<char16_t>(value));
+            } else {
+                static const QString from = QStringLiteral("abfnrtv");
+                static const QString to = QStringLiteral("\a\b\f\n\r\t\v");
+                const qsizetype k = from.indexOf(e);
+                item += k >= 0 ? to[k] : e;
+            }
+        } else if (quoted || !(c.isSpace() && item.isEmpty() && !any)) {
+            item += c;
+        }
+    }
+    items.append(any ? item : item.trimmed());
+    return items;
+}
+
 std::optional<QString> Write(const RecentFilesStore& store, const QStringList& files) {
     QString text = QStringLiteral("[General]\n");
     if (!files.isEmpty()) {
@@ -73,8 +113,23 @@ QStringList RecentFileList(const RecentFilesStore& store) {
     if (store.Problem() || !QFileInfo(store.Path()).isFile()) {
         return {};
     }
-    const QSettings settings(store.Path(), QSettings::IniFormat);
-    QStringList files = settings.value(kKey).toStringList();
+    QFile file(store.Path());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList files;
+    bool general = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            general = trimmed == QLatin1String("[General]");
+        } else if (general && trimmed.startsWith(kKey + u'=')) {
+            const QStringView value = QStringView(trimmed).mid(kKey.size() + 1);
+            if (!value.startsWith(u'@')) {  // @Invalid(): no list
+                files = ParseList(value);
+            }
+        }
+    }
     files.removeAll(QString());
     files.removeDuplicates();
     while (files.size() > RecentFilesLimit) {

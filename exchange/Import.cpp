@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/DataFile.h"
 #include "core/Storage.h"
 #include "timeline/DateRange.h"
+#include "timeline/Selection.h"
 
 ImportBatch StartBatch(const TimelineDatabase& db) {
     ImportBatch batch;

@@ -8,6 +8,7 @@
 
 #include "core/DataFile.h"
 #include "timeline/DateRange.h"
+#include "timeline/Selection.h"
 #include "timeline/Statistics.h"
 #include "timeline/TimelineText.h"
 

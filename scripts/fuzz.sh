@@ -14,6 +14,10 @@ mkdir -p fuzz/crashes
 # UndefinedBehaviorSanitizer only prints and carries on unless told to stop:
 # a report must end the run as a finding, whoever calls this script.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+# The sanitizer tests' settings (the asan test preset), with the leaks that
+# system libraries keep for the life of the process left out.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 "$build_dir"/bin/fuzz_data_file -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work"
 

@@ -3,7 +3,7 @@
 # Without a display it says so and prints the example's people timeline instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build
+scripts/setup.sh dev
 example="$PWD/examples/history.vd1"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display is available; here is the example's people timeline instead:"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tessaline needs on a Debian 12 machine (only the packages that
-# are missing), then configures and builds it.
-#   scripts/setup.sh [build-dir] [extra cmake arguments...]
+# are missing), then configures and builds it with a preset of CMakePresets.json
+# (dev, nogui, asan, fuzz or release; the build folder is the preset's).
+#   scripts/setup.sh [preset] [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-build_dir="${1:-build}"
+preset="${1:-dev}"
 shift || true
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build_dir"
+cmake --preset "$preset" "$@"
+cmake --build --preset "$preset"

@@ -168,23 +168,21 @@ int CountMatching(const TimelineDatabase& db, TimelineKind kind, const Selection
     return count;
 }
 
-void SelectPeopleBy(TimelineDatabase& db, SpanRule rule) {
-    Select(db.People, db.SelectedPeopleCount, [&db, rule](PersonRecord& p) {
+void SelectPeople(TimelineDatabase& db) {
+    const SelectionChoice choice = CurrentChoice(db);
+    Select(db.People, db.SelectedPeopleCount, [&choice](PersonRecord& p) {
         // The correction stays in the record and is saved with it.
         if (p.Faction < 1) {
             p.Faction = 1;
         }
-        return db.Factions.IsIncluded(p.Faction) && db.Occupations.IsIncluded(p.Occupation) &&
-               SpanMatches(p.Year1, p.Year2, db.FilterStart, db.FilterEnd, rule);
+        return PersonMatches(p, choice);
     });
 }
 
-void SelectEventsBy(TimelineDatabase& db, SpanRule rule) {
-    Select(db.Events, db.SelectedEventCount, [&db, rule](const EventRecord& e) {
-        return db.Groups.IsIncluded(e.Group) &&
-               (db.Nations.IsIncluded(e.Nation1) || db.Nations.IsIncluded(e.Nation2)) &&
-               SpanMatches(e.Year1, e.Year2, db.FilterStart, db.FilterEnd, rule);
-    });
+void SelectEvents(TimelineDatabase& db) {
+    const SelectionChoice choice = CurrentChoice(db);
+    Select(db.Events, db.SelectedEventCount,
+           [&choice](const EventRecord& e) { return EventMatches(e, choice); });
 }
 
 namespace {
@@ -202,11 +200,11 @@ void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKi
     if (kind == TimelineKind::People) {
         Store(db.Factions, choice.Factions);
         Store(db.Occupations, choice.Occupations);
-        SelectPeopleBy(db, choice.Rule);
+        SelectPeople(db);
     } else {
         Store(db.Groups, choice.Groups);
         Store(db.Nations, choice.Nations);
-        SelectEventsBy(db, choice.Rule);
+        SelectEvents(db);
     }
     ComputeDateRange(db);
 }
@@ -216,8 +214,8 @@ void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice) {
     for (const ListInfo& info : kLists) {
         Store(db.*(info.InDatabase), choice.*(info.InChoice));
     }
-    SelectPeopleBy(db, choice.Rule);
-    SelectEventsBy(db, choice.Rule);
+    SelectPeople(db);
+    SelectEvents(db);
     ComputeDateRange(db);
 }
 

@@ -32,18 +32,19 @@ bool SpanMatches(int year1, int year2, int from, int to, SpanRule rule);
 // The choice the data set holds now.
 SelectionChoice CurrentChoice(const TimelineDatabase& db);
 
-// Whether a record would be selected under choice. A person's faction below 1
-// counts as faction 1, as the selection makes it.
+// Whether a record would be selected under choice: the one selection rule. A
+// person's faction below 1 counts as faction 1, as the selection makes it.
 bool PersonMatches(const PersonRecord& person, const SelectionChoice& choice);
 bool EventMatches(const EventRecord& event, const SelectionChoice& choice);
 // How many records would be selected, the data set left as it is.
 int CountMatching(const TimelineDatabase& db, TimelineKind kind, const SelectionChoice& choice);
 
-// Sets Selected of every person (event) and the selected count from the data
-// set's lists and filter years under rule. With WhollyWithin this is exactly
-// what loading a file does, including turning a faction below 1 into 1.
-void SelectPeopleBy(TimelineDatabase& db, SpanRule rule);
-void SelectEventsBy(TimelineDatabase& db, SpanRule rule);
+// Sets Selected of every person (event) and the selected count by the choice
+// the data set holds (its lists, filter years and FilterRule). Loading, New,
+// import and ApplyChoice all select through these. A person's faction below 1
+// is made 1 in the record, and saved so.
+void SelectPeople(TimelineDatabase& db);
+void SelectEvents(TimelineDatabase& db);
 
 // Stores the choice's lists of kind (Factions and Occupations for people,
 // Groups and Nations for events), the filter years and the rule, selects the

@@ -19,6 +19,7 @@
 #include "core/QuietUserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/DateRangeText.h"
+#include "timeline/Selection.h"
 
 namespace {
 

@@ -352,4 +352,36 @@ TEST(CsvExchange, ExportFileFailsOnAFolderThatIsNotThere) {
     EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("/nonexistent/dir/x.csv: ")));
 }
 
+TEST(CsvExchange, AnImportSelectsByTheSpanRuleChosenBefore) {
+    // The user chose "at any time within" 1600 .. 1700 in Select...: a person
+    // and an event reaching into the span from outside are selected, one wholly
+    // before it is not. The import selects again by the same rule, as the
+    // Select window still shows it.
+    TimelineDatabase db = Lists();
+    db.People = {APerson(QStringLiteral("Before"), 1400, 1450).Faction(1).Occupation(1),
+                 APerson(QStringLiteral("Reaching in"), 1590, 1610).Faction(1).Occupation(1)};
+    db.Events = {AnEvent(QStringLiteral("Reaching out"), 1690, 1720).Group(1).Nations(1, 0)};
+    SelectionChoice choice = CurrentChoice(db);
+    choice.FilterStart = 1600;
+    choice.FilterEnd = 1700;
+    choice.Rule = SpanRule::AnyTimeWithin;
+    ApplyChoice(db, choice);
+    ASSERT_EQ(db.SelectedPeopleCount, 1);
+    ASSERT_EQ(db.SelectedEventCount, 1);
+
+    const ImportRun run = Import(db, RecordKind::People,
+                                 "Name,Year1,Year2,Occupation\r\nNewcomer,1650,1660,Poet\r\n");
+    ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(db.FilterRule, SpanRule::AnyTimeWithin);
+    EXPECT_EQ(db.FilterStart, 1600);
+    EXPECT_EQ(db.FilterEnd, 1700);
+    ASSERT_EQ(db.PeopleCount(), 3);
+    EXPECT_FALSE(db.People[0].Selected);
+    EXPECT_TRUE(db.People[1].Selected) << "re-selected wholly within";
+    EXPECT_TRUE(db.People[2].Selected);
+    EXPECT_EQ(db.SelectedPeopleCount, 2);
+    EXPECT_TRUE(db.Events[0].Selected) << "re-selected wholly within";
+    EXPECT_EQ(db.SelectedEventCount, 1);
+}
+
 }  // namespace

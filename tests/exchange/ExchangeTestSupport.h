@@ -5,6 +5,7 @@
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
 #include "support/RecordBuilder.h"
+#include "timeline/Selection.h"
 
 // A loaded-looking data set: the four lists named from the front with every
 // entry included, the given records, the filter over their span and the

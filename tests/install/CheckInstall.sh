@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop sees
 # there, then makes the Debian package and checks its contents.
-#   CheckInstall.sh BUILD_DIR MIME_LOOKUP
+#   CheckInstall.sh BUILD_DIR MIME_LOOKUP VERSION
+# VERSION is the project's version number, as CMake has it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mime_lookup=$2
+project_version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -38,6 +40,8 @@ done
 desktop-file-validate "$prefix/share/applications/$app.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
     fail "the metainfo file does not validate"
+grep -qF "<release version=\"$project_version\"" "$prefix/share/metainfo/$app.metainfo.xml" ||
+    fail "the metainfo file does not name release $project_version"
 
 # The data file type, by its name in any case and by its first line alone.
 XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime"
@@ -49,7 +53,7 @@ application/x-tessaline-data application/x-tessaline-data" ] || fail "MIME types
 
 # The installed program runs from the prefix.
 version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tessaline" --version)
-[ "$version" = "tessaline Version 1.01" ] || fail "--version says: $version"
+[ "$version" = "tessaline Version $project_version" ] || fail "--version says: $version"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/tessaline" --check "$prefix/share/tessaline/examples/history.vd1"
 
 # Every option of --help is in the manual page.
@@ -61,6 +65,8 @@ done
 # The Debian package holds the same files and names its libraries.
 (cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$work"/package/tessaline_*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$project_version" ] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $project_version"
 contents=$(dpkg-deb -c "$deb")
 for f in "${expected[@]}"; do
     grep -qF "./usr/$f" <<<"$contents" || fail "the package lacks /usr/$f"

@@ -120,32 +120,53 @@ TEST(Selection, BatchWordsChooseTheRecordsTheTimelinesShow) {
     }
 }
 
-TEST(Selection, WhollyWithinIsTheLoadersSelection) {
-    // Every pattern of included entries and filter years selects what the
-    // loader's own selection does, faction correction included.
+TEST(Selection, EveryPatternSelectsByTheListsAndTheSpanRule) {
+    // Every pattern of included entries, filter years and span rule selects
+    // what the rule says, written out here on its own; under WhollyWithin that
+    // is what loading a file has always selected. A faction below 1 becomes 1.
     const std::pair<int, int> spans[] = {{1500, 1720}, {1620, 1660}, {1700, 1500}, {0, 0}};
     for (int pattern = 0; pattern < 64; ++pattern) {
         for (const auto& [from, to] : spans) {
-            TimelineDatabase mine = LoadedDataSet();
-            mine.People[3].Faction = -7;
-            for (int i = 0; i < 3; ++i) {
-                auto bit = [pattern](int b) { return ((pattern >> b) & 1) != 0; };
-                mine.Factions.Included[static_cast<size_t>(i + 1)] = bit(i);
-                mine.Nations.Included[static_cast<size_t>(i + 1)] = bit(i + 3);
-                mine.Occupations.Included[static_cast<size_t>(i + 1)] = bit(5 - i);
-                mine.Groups.Included[static_cast<size_t>(i % 2 + 1)] = bit(i + 1);
+            for (SpanRule rule : {SpanRule::WhollyWithin, SpanRule::AnyTimeWithin}) {
+                TimelineDatabase db = LoadedDataSet();
+                db.People[3].Faction = -7;
+                for (int i = 0; i < 3; ++i) {
+                    auto bit = [pattern](int b) { return ((pattern >> b) & 1) != 0; };
+                    db.Factions.Included[static_cast<size_t>(i + 1)] = bit(i);
+                    db.Nations.Included[static_cast<size_t>(i + 1)] = bit(i + 3);
+                    db.Occupations.Included[static_cast<size_t>(i + 1)] = bit(5 - i);
+                    db.Groups.Included[static_cast<size_t>(i % 2 + 1)] = bit(i + 1);
+                }
+                db.FilterStart = from;
+                db.FilterEnd = to;
+                db.FilterRule = rule;
+                SelectPeople(db);
+                SelectEvents(db);
+
+                auto inSpan = [&](const TimelineRecord& r) {
+                    return rule == SpanRule::WhollyWithin ? r.Year1 >= from && r.Year2 <= to
+                                                          : r.Year1 <= to && r.Year2 >= from;
+                };
+                int people = 0;
+                for (const PersonRecord& p : db.People) {
+                    EXPECT_GE(p.Faction, 1);
+                    const bool expected = db.Factions.IsIncluded(p.Faction) &&
+                                          db.Occupations.IsIncluded(p.Occupation) && inSpan(p);
+                    ASSERT_EQ(p.Selected, expected) << pattern << " " << p.Name.toStdString();
+                    people += expected ? 1 : 0;
+                }
+                int events = 0;
+                for (const EventRecord& e : db.Events) {
+                    const bool expected =
+                        db.Groups.IsIncluded(e.Group) &&
+                        (db.Nations.IsIncluded(e.Nation1) || db.Nations.IsIncluded(e.Nation2)) &&
+                        inSpan(e);
+                    ASSERT_EQ(e.Selected, expected) << pattern << " " << e.Name.toStdString();
+                    events += expected ? 1 : 0;
+                }
+                ASSERT_EQ(db.SelectedPeopleCount, people);
+                ASSERT_EQ(db.SelectedEventCount, events);
             }
-            mine.FilterStart = from;
-            mine.FilterEnd = to;
-            TimelineDatabase loaders = mine;
-            SelectPeopleBy(mine, SpanRule::WhollyWithin);
-            SelectEventsBy(mine, SpanRule::WhollyWithin);
-            SelectPeople(loaders);
-            SelectEvents(loaders);
-            ASSERT_EQ(mine.People, loaders.People) << pattern;
-            ASSERT_EQ(mine.Events, loaders.Events) << pattern;
-            ASSERT_EQ(mine.SelectedPeopleCount, loaders.SelectedPeopleCount);
-            ASSERT_EQ(mine.SelectedEventCount, loaders.SelectedEventCount);
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
 #include "support/RecordBuilder.h"
+#include "timeline/Selection.h"
 
 // A data set as loading leaves it: every entry 1 .. 20 included, the filter
 // over the span of the file (1500 .. 1720), the loader's selection.

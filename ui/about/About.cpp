@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "TessalineVersion.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
 #include "ui/common/Twips.h"
@@ -59,7 +60,7 @@ about::about(UserInterface& ui, const QString& folder, QWidget* parent)
     PlaceInTwips(catalog, 4200, 2760, 1215, 495);
     connect(catalog, &QPushButton::clicked, this, &about::ShowCatalog);
 
-    auto* version = new QLabel(QStringLiteral("Version 1.01"), this);
+    auto* version = new QLabel(QLatin1StringView(TessalineVersionText), this);
     version->setObjectName(QStringLiteral("Label1"));
     version->setFont(MappedFont(QStringLiteral("Black Chancery"), 12));
     PlaceInTwips(version, 360, 4200, 2175, 255);

@@ -8,13 +8,14 @@
 
 #include "Main.h"
 #include "QtUserInterface.h"
+#include "TessalineVersion.h"
 #include "core/ProgramFiles.h"
 #include "core/TimelineDatabase.h"
 
 int RunDesktop(int& argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessaline"));
-    QApplication::setApplicationVersion(QStringLiteral("Version 1.01"));
+    QApplication::setApplicationVersion(QLatin1StringView(TessalineVersionText));
 
     // A file named on the command line is relative to where the user started the
     // program.

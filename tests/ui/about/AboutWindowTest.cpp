@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TessalineVersion.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "ui/about/About.h"
@@ -28,7 +29,7 @@ TEST(AboutWindow, ShowsBannerArtworkAndVersionWithTheFocusOnOk) {
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size(),
               QSize(355, 288));
     const auto* version = window.findChild<QLabel*>(QStringLiteral("Label1"));
-    EXPECT_EQ(version->text(), QStringLiteral("Version 1.01"));
+    EXPECT_EQ(version->text(), QLatin1StringView(TessalineVersionText));
     EXPECT_EQ(version->font().pointSizeF(), 12.0);
 
     auto* ok = window.findChild<QPushButton*>(QStringLiteral("cmdOK"));
