@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "XmlCharacterFilter.h"
+
 namespace {
 
 constexpr double kHeaderHeight = 22;
@@ -248,9 +250,11 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
     if (!file.open(QIODevice::WriteOnly)) {
         return SaveFailed(file, error);
     }
+    XmlCharacterFilter filter(&file);
+    filter.open(QIODevice::WriteOnly);
     {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&filter);
         generator.setResolution(static_cast<int>(kChartDpi));
         generator.setSize(picture.Size().toSize());
         generator.setViewBox(QRectF(QPointF(0, 0), picture.Size()));
@@ -258,6 +262,7 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
         QPainter painter(&generator);
         PaintPicture(painter, model, layout, picture);
     }
+    filter.close();
     return file.commit() || SaveFailed(file, error);
 }
 

@@ -55,6 +55,38 @@ const KindColumns& ColumnsOf(RecordKind kind) {
     return kind == RecordKind::People ? people : events;
 }
 
+char16_t Code(QChar c) {
+    return c.unicode();
+}
+char16_t Code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// A text a spreadsheet would take for a formula or a command: it starts,
+// after any apostrophes, with =, +, -, @, a tab or a carriage return. Such a
+// text field is written with one more apostrophe in front, which spreadsheets
+// show as the start of plain text, and the import takes one off again; the
+// apostrophes already there count, so that every text comes back as it went.
+template <typename Text>
+bool StartsLikeFormula(const Text& text) {
+    qsizetype at = 0;
+    while (at < text.size() && Code(text[at]) == u'\'') {
+        ++at;
+    }
+    if (at == text.size()) {
+        return false;
+    }
+    const char16_t c = Code(text[at]);
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// The bytes of a text field as its writer meant them: without the apostrophe
+// the export put in front of a text that starts like a formula.
+QByteArrayView Unguarded(QByteArrayView bytes) {
+    return !bytes.isEmpty() && bytes[0] == '\'' && StartsLikeFormula(bytes) ? bytes.sliced(1)
+                                                                            : bytes;
+}
+
 // ---- Writing ----
 
 // Appends fields to one CSV text, encoding straight into its buffer.
@@ -89,6 +121,15 @@ public:
         }
         Encode(text.sliced(from));
         m_out += '"';
+    }
+    // A name, a description or a category name: guarded when it starts like
+    // a formula. Numbers, qualifiers and header words are written as they are.
+    void TextField(QStringView text) {
+        if (StartsLikeFormula(text)) {
+            Text(QString(QLatin1Char('\'') + text));
+        } else {
+            Text(text);
+        }
     }
     void Number(long long value) {
         Separate();
@@ -155,21 +196,21 @@ private:
 
 template <typename Record>
 void WriteCommon(CsvWriter& w, const Record& r) {
-    w.Text(r.Name);
+    w.TextField(r.Name);
     w.Number(r.Year1);
     w.Text(QualifierText(r.Qualifier1));
     w.Number(r.Year2);
     w.Text(QualifierText(r.Qualifier2));
     if (r.DescriptionRest == u" ") {
-        w.Text(r.DescriptionFirst);
+        w.TextField(r.DescriptionFirst);
     } else {
-        w.Text(QString(r.DescriptionFirst + QStringLiteral("\r\n") + r.DescriptionRest));
+        w.TextField(QString(r.DescriptionFirst + QStringLiteral("\r\n") + r.DescriptionRest));
     }
 }
 
 void WriteCategory(CsvWriter& w, const CategoryList& list, int index) {
-    w.Text(CategoryList::InRange(index) ? QStringView(list.Names[static_cast<size_t>(index)])
-                                        : QStringView());
+    w.TextField(CategoryList::InRange(index) ? QStringView(list.Names[static_cast<size_t>(index)])
+                                             : QStringView());
     w.Number(index);
 }
 
@@ -276,9 +317,11 @@ private:
         return m_utf8 ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
     }
     QString Text(int column) const { return Decode(Bytes(column)); }
+    // A name, a description or a category name, without the export's guard.
+    QString TextField(int column) const { return Decode(Unguarded(Bytes(column))); }
     // The description split at its first line break, each part decoded on its own.
     SplitText Description() const {
-        const QByteArrayView bytes = Bytes(ColDescription);
+        const QByteArrayView bytes = Unguarded(Bytes(ColDescription));
         const qsizetype lf = bytes.indexOf('\n');
         const qsizetype cr = bytes.indexOf('\r');
         if (lf < 0 && cr < 0) {
@@ -494,7 +537,7 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
         number = static_cast<int>(*n);
     }
 
-    const QByteArrayView nameBytes = Bytes(nameColumn).trimmed();
+    const QByteArrayView nameBytes = Unguarded(Bytes(nameColumn)).trimmed();
     if (nameBytes.isEmpty()) {
         return number.value_or(0);
     }
@@ -505,7 +548,7 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
         nameBytes == EncodedNames(slot, list)[static_cast<size_t>(*number)]) {
         return *number;
     }
-    const QString name = Text(nameColumn).trimmed();
+    const QString name = TextField(nameColumn).trimmed();
     if (name.isEmpty()) {
         return number.value_or(0);
     }
@@ -545,7 +588,7 @@ bool CsvReader::ReadRecord() {
         return false;
     }
 
-    const QString name = FoldedLine(Text(ColName));
+    const QString name = FoldedLine(TextField(ColName));
     if (!Storable(ColName, name)) {
         return false;
     }

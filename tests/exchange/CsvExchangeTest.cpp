@@ -134,6 +134,79 @@ TEST(CsvExchange, ExportWritesHeaderWordsAndQuotedDescriptions) {
                          "Ovid,-43,approx,17,9,Poet,Romans,1,,0\r\n"));
 }
 
+// A spreadsheet opening the export must not run a text as a formula: every
+// text field that starts like one gets an apostrophe in front, numbers stay
+// numbers, and the import takes the apostrophe off again.
+TEST(CsvExchange, TextsThatStartLikeFormulasAreWrittenAsText) {
+    TimelineDatabase db = Lists();
+    db.Factions.Names[5] = QStringLiteral("=cmd|' /C calc'!A0");
+    db.Occupations.Names[3] = QStringLiteral("@SUM(A1)");
+    db.Occupations.Names[4] = QStringLiteral("'-quoted already");
+    db.People = {
+        APerson(QStringLiteral("=HYPERLINK(\"http://x.example\",\"go\")"), -44, -3)
+            .Qualifiers(Known, -3)
+            .Description(QStringLiteral("+1"), QStringLiteral("-2"))
+            .Faction(5)
+            .Occupation(3),
+        APerson(QStringLiteral("\tTabbed"), -20, 10)
+            .Description(QString(), QStringLiteral("=after a break"))
+            .Faction(1)
+            .Occupation(4),
+        APerson(QStringLiteral("''+two apostrophes"), 0, 1)
+            .Description(QStringLiteral("'plain, with \"quotes\""), QStringLiteral(" "))
+            .Faction(2)
+            .Occupation(1),
+        APerson(QStringLiteral("a=1"), 5, 6)
+            .Description(QStringLiteral("@"), QStringLiteral(" "))
+            .Faction(1)
+            .Occupation(2),
+    };
+    const QByteArray csv = ExportCsv(db, RecordKind::People);
+    EXPECT_EQ(csv,
+              QByteArray("name,year1,qualifier1,year2,qualifier2,description,faction,faction_no,"
+                         "occupation,occupation_no\r\n"
+                         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"go\"\")\",-44,known,-3,-3,"
+                         "\"'+1\r\n-2\",'=cmd|' /C calc'!A0,5,'@SUM(A1),3\r\n"
+                         "'\tTabbed,-20,known,10,known,\"'\r\n=after a break\",Romans,1,"
+                         "''-quoted already,4\r\n"
+                         "'''+two apostrophes,0,known,1,known,\"'plain, with \"\"quotes\"\"\","
+                         "Kings,2,Poet,1\r\n"
+                         "a=1,5,known,6,known,'@,Romans,1,Ruler,2\r\n"));
+
+    // Export, import, export: the same text.
+    TimelineDatabase into = Lists();
+    into.Factions = db.Factions;
+    into.Occupations = db.Occupations;
+    const ImportRun run = Import(into, RecordKind::People, csv);
+    ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Unselected(into.People), Unselected(db.People));
+    EXPECT_EQ(ExportCsv(into, RecordKind::People), csv);
+}
+
+TEST(CsvExchange, ImportTakesOffOneApostropheBeforeWhatLooksLikeAFormula) {
+    const struct {
+        QByteArray Field;
+        QString Text;
+    } cases[] = {
+        {"'=1", QStringLiteral("=1")},        {"''-1", QStringLiteral("'-1")},
+        {"\"'\tx\"", QStringLiteral("\tx")},  {"'@", QStringLiteral("@")},
+        {"'abc", QStringLiteral("'abc")},  // not a formula: kept as written
+        {"'", QStringLiteral("'")},           {"''", QStringLiteral("''")},
+        {"=1", QStringLiteral("=1")},  // a file made by hand, without the apostrophe
+        {"\" '=1\"", QStringLiteral(" '=1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field.toStdString());
+        TimelineDatabase db = Lists();
+        const ImportRun run = Import(db, RecordKind::Events,
+                                     "name,year1,group\r\n" + c.Field + ",1," + c.Field + "\r\n");
+        ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+        ASSERT_EQ(db.EventCount(), 1);
+        EXPECT_EQ(db.Events[0].Name, c.Text);
+        EXPECT_EQ(db.Groups.Names[static_cast<size_t>(db.Events[0].Group)], c.Text.trimmed());
+    }
+}
+
 TEST(CsvExchange, ImportFillsWhatTheFileLeavesOut) {
     TimelineDatabase db = Lists();
     // Columns in any order and case, blanks around the header names.
