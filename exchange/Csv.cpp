@@ -12,6 +12,7 @@
 
 #include "ImportText.h"
 #include "core/Codepage1252.h"
+#include "core/DataFileReader.h"
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 
@@ -216,6 +217,14 @@ void WriteCategory(CsvWriter& w, const CategoryList& list, int index) {
 
 // ---- Reading ----
 
+// The records a file may hold, to make room for them at once rather than by
+// growing: one a line, but no more than one for every 32 bytes, so that a file
+// of many short lines cannot claim memory far beyond its own size.
+qsizetype RecordsToExpect(QByteArrayView bytes) {
+    const qsizetype lines = std::max(bytes.count('\n'), bytes.count('\r'));
+    return std::min(lines, bytes.size() / 32);
+}
+
 // Where a field's bytes stand in the row buffer, and the line it started on.
 struct Field {
     qsizetype Start = 0;
@@ -269,6 +278,17 @@ public:
     CsvReader(const TimelineDatabase& db, RecordKind kind, bool utf8)
         : m_kind(kind), m_columns(ColumnsOf(kind)), m_utf8(utf8), m_batch(StartBatch(db)) {
         m_index.fill(-1);
+        if (kind == RecordKind::People) {
+            m_lists.emplace_back(m_batch.Factions, FactionsInUse(db));
+            m_lists.emplace_back(m_batch.Occupations, OccupationsInUse(db));
+            m_listData = {&m_batch.Factions, &m_batch.Occupations};
+            m_listNames = {QStringLiteral("Factions"), QStringLiteral("Occupations")};
+        } else {
+            m_lists.emplace_back(m_batch.Groups, GroupsInUse(db));
+            m_lists.emplace_back(m_batch.Nations, NationsInUse(db));
+            m_listData = {&m_batch.Groups, &m_batch.Nations};
+            m_listNames = {QStringLiteral("Groups"), QStringLiteral("Nations")};
+        }
     }
 
     ImportOutcome Read(QByteArrayView bytes);
@@ -277,6 +297,18 @@ private:
     static void OnField(void* data, size_t length, void* self) {
         auto* reader = static_cast<CsvReader*>(self);
         const auto size = static_cast<qsizetype>(length);
+        if (!reader->m_error.isEmpty()) {
+            return;
+        }
+        if (size > MaxDataFileSize &&
+            reader->CharactersIn(QByteArrayView(static_cast<const char*>(data), size)) >
+                MaxDataFileSize) {
+            reader->Fail(reader->m_fieldLine, static_cast<int>(reader->m_row.size()) + 1,
+                         QStringLiteral("the field holds more than the %1 MiB of text a data "
+                                        "file can have")
+                             .arg(QString::number(MaxDataFileSize / (1024 * 1024))));
+            return;
+        }
         reader->m_row.push_back({reader->m_rowBytes.size(), size, reader->m_fieldLine});
         reader->m_rowBytes.append(static_cast<const char*>(data), size);
         reader->m_fieldLine = reader->m_line;
@@ -346,6 +378,17 @@ private:
         return at < 0 ? static_cast<int>(m_header) + 1 : at + 1;
     }
     QString NameOf(int column) const { return m_columns.Names[static_cast<size_t>(column)]; }
+    // The number of characters the bytes decode to.
+    qsizetype CharactersIn(QByteArrayView bytes) const {
+        if (!m_utf8) {
+            return bytes.size();
+        }
+        qsizetype count = 0;
+        for (const char c : bytes) {
+            count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return count;
+    }
 
     bool Storable(int column, const QString& text) {
         if (const auto bad = FirstUnstorable(text)) {
@@ -375,12 +418,21 @@ private:
     }
     std::optional<int> Year(int column);
     std::optional<int> Qualifier(int column);
-    std::optional<int> Category(CategoryList& list, const QString& listName, int nameColumn);
+    std::optional<int> Category(int nameColumn);
+    void Feed(csv_parser& parser, QByteArrayView piece);
+    bool SettleNewNames();
 
     RecordKind m_kind;
     const KindColumns& m_columns;
     bool m_utf8;
     ImportBatch m_batch;
+    // The two lists of the kind (a person's faction and occupation; an
+    // event's group, and the nations of both its nation columns).
+    std::vector<ListFiller> m_lists;
+    std::array<const CategoryList*, 2> m_listData{};
+    QStringList m_listNames;
+    qint64 m_leastSize = 0;  // the fewest bytes the records so far add to the data file
+    qint64 m_headerBytes = 0;
     std::array<int, ColumnCount> m_index{};  // field position of each column, -1 when absent
     size_t m_header = 0;                     // number of columns in the header row
     bool m_haveHeader = false;
@@ -404,25 +456,36 @@ ImportOutcome CsvReader::Read(QByteArrayView bytes) {
     csv_set_space_func(&parser, [](unsigned char) { return 0; });
 
     // Fed a line at a time, so that every field knows the line it started on.
+    // A line ends with CR LF, LF or CR alone.
+    const auto expected = static_cast<size_t>(RecordsToExpect(bytes));
+    if (m_kind == RecordKind::People) {
+        m_batch.People.reserve(expected);
+    } else {
+        m_batch.Events.reserve(expected);
+    }
     qsizetype pos = 0;
+    qsizetype nextCr = -2;  // -2: not looked for yet; -1: none left
+    qsizetype nextLf = -2;
     while (pos < bytes.size() && m_error.isEmpty()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView chunk = bytes.sliced(pos, end - pos);
-        if (m_betweenRecords && chunk != "\n" && chunk != "\r\n") {
+        if (nextCr != -1 && nextCr < pos) {
+            nextCr = bytes.indexOf('\r', pos);
+        }
+        if (nextLf != -1 && nextLf < pos) {
+            nextLf = bytes.indexOf('\n', pos);
+        }
+        qsizetype end = bytes.size();
+        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
+            end = nextCr + (nextLf == nextCr + 1 ? 2 : 1);
+        } else if (nextLf >= 0) {
+            end = nextLf + 1;
+        }
+        const QByteArrayView line = bytes.sliced(pos, end - pos);
+        if (m_betweenRecords && line != "\n" && line != "\r\n" && line != "\r") {
             m_betweenRecords = false;
             m_recordLine = m_line;
             m_fieldLine = m_line;
         }
-        const size_t used = csv_parse(&parser, chunk.data(), static_cast<size_t>(chunk.size()),
-                                      OnField, OnRowEnd, this);
-        if (used != static_cast<size_t>(chunk.size())) {
-            Fail(m_line, static_cast<int>(m_row.size()) + 1,
-                 csv_error(&parser) == CSV_EPARSE
-                     ? QStringLiteral("a quote stands where it cannot (a field with a quote "
-                                      "must be quoted whole, and its quotes doubled)")
-                     : QStringLiteral("out of memory"));
-        }
+        Feed(parser, line);
         pos = end;
         ++m_line;
     }
@@ -434,10 +497,43 @@ ImportOutcome CsvReader::Read(QByteArrayView bytes) {
     if (m_error.isEmpty() && !m_haveHeader) {
         FailLine(1, QStringLiteral("the file is empty: the first row must name the columns"));
     }
+    if (m_error.isEmpty()) {
+        SettleNewNames();
+    }
     if (!m_error.isEmpty()) {
         return {std::nullopt, m_error};
     }
     return {std::move(m_batch), {}};
+}
+
+// A long line goes in pieces, so that a file that does not start with a row of
+// column names is told as soon as its first row has run too long.
+void CsvReader::Feed(csv_parser& parser, QByteArrayView line) {
+    constexpr qsizetype kPiece = 64 * 1024;
+    // Far more than any header row of the columns above.
+    constexpr qint64 kLongestHeader = 64 * 1024;
+    for (qsizetype at = 0; at < line.size() && m_error.isEmpty(); at += kPiece) {
+        const QByteArrayView piece = line.sliced(at, std::min(kPiece, line.size() - at));
+        if (!m_haveHeader) {
+            m_headerBytes += piece.size();
+            if (m_headerBytes > kLongestHeader) {
+                FailLine(m_recordLine,
+                         QStringLiteral("the first row runs past %1 bytes: a CSV file starts "
+                                        "with a row of column names")
+                             .arg(QString::number(kLongestHeader)));
+                return;
+            }
+        }
+        const size_t used = csv_parse(&parser, piece.data(), static_cast<size_t>(piece.size()),
+                                      OnField, OnRowEnd, this);
+        if (used != static_cast<size_t>(piece.size())) {
+            Fail(m_line, static_cast<int>(m_row.size()) + 1,
+                 csv_error(&parser) == CSV_EPARSE
+                     ? QStringLiteral("a quote stands where it cannot (a field with a quote "
+                                      "must be quoted whole, and its quotes doubled)")
+                     : QStringLiteral("out of memory"));
+        }
+    }
 }
 
 void CsvReader::EndRow() {
@@ -520,8 +616,10 @@ std::optional<int> CsvReader::Qualifier(int column) {
     return value;
 }
 
-std::optional<int> CsvReader::Category(CategoryList& list, const QString& listName,
-                                       int nameColumn) {
+std::optional<int> CsvReader::Category(int nameColumn) {
+    const auto slot = static_cast<size_t>((nameColumn - ColCategory1) / 2);
+    ListFiller& filler = m_lists[std::min<size_t>(slot, 1)];
+    const CategoryList& list = *m_listData[std::min<size_t>(slot, 1)];
     const int numberColumn = nameColumn + 1;
     const QByteArrayView numberBytes = Bytes(numberColumn);
     std::optional<int> number;
@@ -536,41 +634,78 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
         }
         number = static_cast<int>(*n);
     }
+    // The record takes the entry of its number.
+    auto byNumber = [&filler, &number] {
+        filler.Use(number.value_or(0));
+        return number.value_or(0);
+    };
 
     const QByteArrayView nameBytes = Unguarded(Bytes(nameColumn)).trimmed();
     if (nameBytes.isEmpty()) {
-        return number.value_or(0);
+        return byNumber();
     }
     // The usual case, a file this program wrote: the number's entry has the
     // name exactly, byte for byte.
-    const auto slot = static_cast<size_t>((nameColumn - ColCategory1) / 2);
     if (number && *number > 0 &&
         nameBytes == EncodedNames(slot, list)[static_cast<size_t>(*number)]) {
-        return *number;
+        return byNumber();
     }
     const QString name = TextField(nameColumn).trimmed();
     if (name.isEmpty()) {
-        return number.value_or(0);
+        return byNumber();
     }
     // A number naming the same entry keeps it, so that two entries of the same
     // name come back as they went out.
     if (number && *number > 0 &&
         list.Names[static_cast<size_t>(*number)].trimmed().compare(name, Qt::CaseInsensitive) ==
             0) {
-        return *number;
+        return byNumber();
     }
     if (!Storable(nameColumn, name)) {
         return std::nullopt;
     }
-    const int index = FindOrAddCategory(list, name);
-    m_encodedNames.fill({});  // a name may have been added
-    if (index == 0) {
+    const auto found = filler.Find(name, LineOf(nameColumn), Position(nameColumn));
+    if (!found) {
         Fail(LineOf(nameColumn), Position(nameColumn),
-             QStringLiteral("the %1 list has no blank entry left for %2")
-                 .arg(listName, Quoted(name)));
-        return std::nullopt;
+             NoFreeEntry(m_listNames[static_cast<qsizetype>(std::min<size_t>(slot, 1))],
+                         Quoted(name)));
     }
-    return index;
+    return found;
+}
+
+bool CsvReader::SettleNewNames() {
+    bool named = false;
+    for (size_t l = 0; l < m_lists.size(); ++l) {
+        const ListFiller::NewName* left = m_lists[l].Settle();
+        if (left == nullptr) {
+            continue;
+        }
+        if (left->Column == 0) {
+            FailLine(left->Line, NoEntryForUnknown());
+        } else {
+            Fail(left->Line, left->Column,
+                 NoFreeEntry(m_listNames[static_cast<qsizetype>(l)], Quoted(left->Name)));
+        }
+        return false;
+    }
+    for (const ListFiller& filler : m_lists) {
+        named = named || filler.HasNewNames();
+    }
+    if (!named) {
+        return true;
+    }
+    const ListFiller& first = m_lists[0];
+    const ListFiller& second = m_lists[1];
+    for (PersonRecord& p : m_batch.People) {
+        p.Faction = first.EntryOf(p.Faction);
+        p.Occupation = second.EntryOf(p.Occupation);
+    }
+    for (EventRecord& e : m_batch.Events) {
+        e.Group = first.EntryOf(e.Group);
+        e.Nation1 = second.EntryOf(e.Nation1);
+        e.Nation2 = second.EntryOf(e.Nation2);
+    }
+    return true;
 }
 
 bool CsvReader::ReadRecord() {
@@ -627,47 +762,58 @@ bool CsvReader::ReadRecord() {
     if (m_kind == RecordKind::People) {
         PersonRecord p;
         static_cast<TimelineRecord&>(p) = std::move(common);
-        const auto faction = Category(m_batch.Factions, QStringLiteral("Factions"), ColCategory1);
+        const auto faction = Category(ColCategory1);
         if (!faction) {
             return false;
         }
-        auto occupation =
-            Category(m_batch.Occupations, QStringLiteral("Occupations"), ColCategory2);
+        auto occupation = Category(ColCategory2);
         if (!occupation) {
             return false;
         }
         // Without an occupation a person would never be selected.
         if (*occupation == 0) {
-            occupation = FindOrAddCategory(m_batch.Occupations, QStringLiteral("Unknown"));
-            if (*occupation == 0) {
-                Fail(LineOf(ColCategory2), Position(ColCategory2),
-                     QStringLiteral("the person has no occupation and the Occupations list has "
-                                    "no blank entry left for \"Unknown\""));
+            occupation = m_lists[1].Find(QString::fromUtf16(UnknownOccupation), m_recordLine, 0);
+            if (!occupation) {
+                FailLine(m_recordLine, NoEntryForUnknown());
                 return false;
             }
         }
+        // A person without a faction is in the first, as on loading.
+        if (*faction == 0) {
+            m_lists[0].Use(1);
+        }
         p.Faction = *faction == 0 ? 1 : *faction;
         p.Occupation = *occupation;
+        m_leastSize += LeastSavedSize(p, PersonLines);
         m_batch.People.push_back(std::move(p));
     } else {
         EventRecord e;
         static_cast<TimelineRecord&>(e) = std::move(common);
-        const auto group = Category(m_batch.Groups, QStringLiteral("Groups"), ColCategory1);
+        const auto group = Category(ColCategory1);
         if (!group) {
             return false;
         }
-        const auto nation1 = Category(m_batch.Nations, QStringLiteral("Nations"), ColCategory2);
+        const auto nation1 = Category(ColCategory2);
         if (!nation1) {
             return false;
         }
-        const auto nation2 = Category(m_batch.Nations, QStringLiteral("Nations"), ColCategory3);
+        const auto nation2 = Category(ColCategory3);
         if (!nation2) {
             return false;
         }
         e.Group = *group;
         e.Nation1 = *nation1;
         e.Nation2 = *nation2;
+        m_leastSize += LeastSavedSize(e, EventLines);
         m_batch.Events.push_back(std::move(e));
+    }
+    // The records alone would make a data file too large to save: stop before
+    // the rest of the file takes its share of memory too.
+    if (m_leastSize > MaxDataFileSize) {
+        FailLine(m_recordLine, QStringLiteral("the records up to this line would make a data file "
+                                              "larger than the %1 MiB a data file can have")
+                                   .arg(QString::number(MaxDataFileSize / (1024 * 1024))));
+        return false;
     }
     return true;
 }

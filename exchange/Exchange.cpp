@@ -84,7 +84,7 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
                      QString::number(MaxImportFileSize / kMiB)));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
         return false;
@@ -102,8 +102,17 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
     } else {
         outcome = ReadCsv(bytes, db, kind);
     }
+    bytes = QByteArray();  // the records hold their own copies; this frees the file's
     if (!outcome.Batch) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, outcome.Error));
+        return false;
+    }
+    // A data file the program would refuse to open is not made.
+    if (const qint64 size = SavedSizeAfterImport(db, *outcome.Batch); size > MaxDataFileSize) {
+        constexpr qint64 kMiB = 1024 * 1024;
+        ui.ShowMessage(QStringLiteral("%1: with these records the data file would hold more than "
+                                      "the %2 MiB a data file can have; nothing was imported")
+                           .arg(shownPath, QString::number(MaxDataFileSize / kMiB)));
         return false;
     }
     const QString summary = Summary(*outcome.Batch, kind, shownPath);

@@ -311,7 +311,17 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
          "a,1,o1\r\na,1,o2\r\na,1,o3\r\na,1,o4\r\na,1,o5\r\na,1,o6\r\na,1,o7\r\na,1,o8\r\n"
          "a,1,o9\r\na,1,o10\r\na,1,o11\r\na,1,o12\r\na,1,o13\r\na,1,o14\r\na,1,o15\r\n"
          "a,1,o16\r\na,1,o17\r\na,1,o18\r\na,1,o19\r\n",
-         "FILE: line 20: column 3: the Occupations list has no blank entry left for \"o19\""},
+         "FILE: line 20: column 3: the Occupations list has no free entry left for \"o19\" (a "
+         "new name takes an entry that is blank and used by no record); the list editor (Files "
+         "> Lists) can free one"},
+        // Lines end with CR alone.
+        {RecordKind::People, "name,year1\rA,1\r\"B\rC\",2\rD,later\r",
+         "FILE: line 5: column 2: year1 \"later\" is not a whole number"},
+        {RecordKind::People, "name,year1\r\nA,1\r\n\rB,x\n", "FILE: line 4: column 2: year1 \"x\""},
+        // Not a CSV file at all: told before the whole file is taken in as one row.
+        {RecordKind::People, QByteArray(200 * 1024, '\0'),
+         "FILE: line 1: the first row runs past 65536 bytes: a CSV file starts with a row of "
+         "column names"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Csv.toStdString());
@@ -336,10 +346,151 @@ TEST(CsvExchange, PersonWithoutOccupationFailsWhenNoEntryIsLeft) {
     const TimelineDatabase before = db;
     const ImportRun run = Import(db, RecordKind::People, "name,year1\r\nA,1\r\n");
     EXPECT_FALSE(run.Ok);
-    EXPECT_TRUE(run.Messages.value(0).startsWith(
-        QStringLiteral("FILE: line 2: column 3: the person has no occupation")))
-        << run.Messages.value(0).toStdString();
+    // The file has two columns: the message names none.
+    EXPECT_EQ(run.Messages.value(0),
+              QStringLiteral("FILE: line 2: the person has no occupation and so goes to "
+                             "\"Unknown\", but the Occupations list has no entry of that name "
+                             "and no free entry left for it (an entry that is blank and used by "
+                             "no record); the list editor (Files > Lists) can free one"));
     ExpectSameDataSet(db, before);
+}
+
+// New names and "Unknown" against the example data set, whose twenty
+// occupations are all named and all used but Architect (17).
+TEST(CsvExchange, NewNamesTakeOnlyEntriesThatAreBlankAndUnused) {
+    const QByteArray banker = "name,year1,occupation\r\nBanker Bob,1500,Banker\r\n";
+    const QByteArray noOccupation = "name,year1,year2\r\nNobody,1500,1510\r\n";
+    const QByteArray gedcom =
+        "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Nobody /Known/\r\n1 BIRT\r\n"
+        "2 DATE 1500\r\n0 TRLR\r\n";
+    const QByteArray gedcomBanker =
+        "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Nobody /Known/\r\n1 OCCU Banker\r\n"
+        "1 BIRT\r\n2 DATE 1500\r\n0 TRLR\r\n";
+    const QString full = QStringLiteral(
+        " (a new name takes an entry that is blank and used by no record); the list editor "
+        "(Files > Lists) can free one");
+    const QString unknown = QStringLiteral(
+        "the person has no occupation and so goes to \"Unknown\", but the Occupations list has "
+        "no entry of that name and no free entry left for it (an entry that is blank and used "
+        "by no record); the list editor (Files > Lists) can free one");
+    const struct {
+        const char* What;
+        std::vector<int> Blanked;  // occupations made blank first
+        QString Renamed17;         // a new name for Architect, when given
+        const char* File;
+        QByteArray Bytes;
+        QString Message;  // the error, or empty when the import succeeds
+        int Entry;        // the imported person's occupation
+        QString Name;     // and its name afterwards
+    } cases[] = {
+        {"Avicenna's entry is blank but used",
+         {15},
+         {},
+         "in.csv",
+         banker,
+         QStringLiteral("FILE: line 2: column 3: the Occupations list has no free entry left "
+                        "for \"Banker\"") +
+             full,
+         0,
+         {}},
+        {"an unused blank entry", {15, 17}, {}, "in.csv", banker, {}, 17, QStringLiteral("Banker")},
+        {"a later row takes the unused entry by number",
+         {15, 17},
+         {},
+         "in.csv",
+         "name,year1,occupation,occupation_no\r\nBanker Bob,1500,Banker,\r\nAnon,1501,,17\r\n",
+         QStringLiteral("FILE: line 2: column 3: the Occupations list has no free entry left "
+                        "for \"Banker\"") +
+             full,
+         0,
+         {}},
+        {"a blank entry named by number",
+         {15},
+         {},
+         "in.csv",
+         "name,year1,occupation_no\r\nBanker Bob,1500,15\r\n",
+         {},
+         15,
+         {}},
+        {"no occupation column, no free entry",
+         {},
+         {},
+         "in.csv",
+         noOccupation,
+         QStringLiteral("FILE: line 2: ") + unknown,
+         0,
+         {}},
+        {"no occupation column, an entry named unknown",
+         {},
+         QStringLiteral("UNKNOWN"),
+         "in.csv",
+         noOccupation,
+         {},
+         17,
+         QStringLiteral("UNKNOWN")},
+        {"no occupation column, a free entry",
+         {17},
+         {},
+         "in.csv",
+         noOccupation,
+         {},
+         17,
+         QStringLiteral("Unknown")},
+        {"GEDCOM, no free entry",
+         {},
+         {},
+         "in.ged",
+         gedcom,
+         QStringLiteral("FILE: line 3: ") + unknown,
+         0,
+         {}},
+        {"GEDCOM, a free entry", {17}, {}, "in.ged", gedcom, {}, 17, QStringLiteral("Unknown")},
+        {"GEDCOM, a new occupation",
+         {15},
+         {},
+         "in.ged",
+         gedcomBanker,
+         QStringLiteral("FILE: line 5: the Occupations list has no free entry left for "
+                        "\"Banker\"") +
+             full,
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TimelineDatabase db;
+        ScriptedUserInterface loading;
+        ASSERT_TRUE(LoadDataFile(db, SourcePath(QStringLiteral("examples/history.vd1")), loading));
+        for (const int entry : c.Blanked) {
+            db.Occupations.Names[static_cast<size_t>(entry)].clear();
+        }
+        if (!c.Renamed17.isEmpty()) {
+            db.Occupations.Names[17] = c.Renamed17;
+        }
+        const TimelineDatabase before = db;
+        const ImportRun run = Import(db, RecordKind::People, c.Bytes, QString::fromLatin1(c.File));
+        if (!c.Message.isEmpty()) {
+            EXPECT_FALSE(run.Ok);
+            EXPECT_EQ(run.Messages, QStringList{c.Message});
+            ExpectSameDataSet(db, before);
+            continue;
+        }
+        ASSERT_TRUE(run.Ok) << run.Messages.join(u'\n').toStdString();
+        for (const PersonRecord& p : db.People) {
+            if (p.Name == u"Avicenna") {
+                EXPECT_EQ(p.Occupation, 15);
+            }
+            if (p.Name == u"Banker Bob" || p.Name == u"Nobody Known" || p.Name == u"Nobody") {
+                EXPECT_EQ(p.Occupation, c.Entry);
+            }
+        }
+        EXPECT_EQ(db.Occupations.Names[static_cast<size_t>(c.Entry)], c.Name);
+        for (size_t k = 1; k < CategoryCapacity; ++k) {
+            if (k != static_cast<size_t>(c.Entry)) {
+                EXPECT_EQ(db.Occupations.Names[k], before.Occupations.Names[k]) << k;
+            }
+        }
+    }
 }
 
 TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
@@ -371,6 +522,56 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     literal.People = existing;
     AppendPeopleOneByOne(literal, added);
     EXPECT_EQ(merged.People, literal.People);
+}
+
+// An import must not make a data file the program then refuses to open.
+TEST(CsvExchange, AnImportThatWouldMakeTheDataFileTooLargeIsRefused) {
+    // Just below the largest data file: the records share one description,
+    // so that the test needs little memory.
+    const QString page(64 * 1024, QLatin1Char('x'));
+    TimelineDatabase db = Lists();
+    db.People.assign(8180, APerson(QStringLiteral("Scribe"), 1500, 1550)
+                               .Description(page, QStringLiteral(" "))
+                               .Faction(1)
+                               .Occupation(1));
+    SelectPeople(db);
+    const TimelineDatabase before = db;
+    ImportBatch nothing = StartBatch(db);
+    ASSERT_LT(SavedSizeAfterImport(db, nothing), MaxDataFileSize);
+
+    const QByteArray csv =
+        "name,year1,description\r\nLast,1600," + QByteArray(512 * 1024, 'y') + "\r\n";
+    const ImportRun run = Import(db, RecordKind::People, csv);
+    EXPECT_FALSE(run.Ok);
+    EXPECT_EQ(run.Messages, QStringList{QStringLiteral(
+                                "FILE: with these records the data file would hold more than "
+                                "the 512 MiB a data file can have; nothing was imported")});
+    ExpectSameDataSet(db, before);
+
+    // A small one still comes in.
+    EXPECT_TRUE(Import(db, RecordKind::People, "name,year1\r\nLast,1600\r\n").Ok);
+}
+
+// The size counted before an import is the size of the file saved after it.
+TEST(CsvExchange, TheSizeCountedIsTheSizeSaved) {
+    TimelineDatabase db = Lists();
+    for (int i = 0; i < 120; ++i) {
+        db.People.push_back(APerson(QStringLiteral("Person %1").arg(i), 1000 + i % 7, 1100)
+                                .Faction(1)
+                                .Occupation(1));
+    }
+    QByteArray csv = "name,year1,occupation,description\r\n";
+    for (int i = 0; i < 900; ++i) {
+        csv += "New " + QByteArray::number(i) + "," + QByteArray::number(990 + i % 30) +
+               ",Mason,\"First\r\nsecond\"\r\n";
+    }
+    ImportOutcome outcome = ReadCsv(csv, db, RecordKind::People);
+    ASSERT_TRUE(outcome.Batch);
+    const TimelineDatabase before = db;
+    const qint64 counted = SavedSizeAfterImport(db, *outcome.Batch);
+    EXPECT_EQ(db.People, before.People);  // as it was, once counted
+    ApplyImport(db, std::move(*outcome.Batch));
+    EXPECT_EQ(counted, EncodeDataFile(db).Bytes.size());
 }
 
 TEST(CsvExchange, AnImportTooLargeToNumberItsLinesIsRefusedUnread) {
