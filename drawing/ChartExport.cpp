@@ -276,8 +276,8 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
             *error = path + QStringLiteral(
                                 ": the picture would be %1 x %2 pixels; choose a span "
                                 "of years, a smaller zoom or the visible part")
-                                .arg(width)
-                                .arg(height);
+                                .arg(static_cast<qint64>(width))
+                                .arg(static_cast<qint64>(height));
         }
         return false;
     }

@@ -492,6 +492,13 @@ TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
                                WholeChartPicture(model, layout, 400, ColourBy::First), 4, &error));
     EXPECT_TRUE(error.contains(QLatin1StringView("pixels")));
     EXPECT_FALSE(QFile::exists(png));
+    // Sizes are whole numbers, however large.
+    ChartPicture wide;
+    wide.ChartSize = QSizeF(1154480, 300);
+    wide.LegendHeight = 20;
+    EXPECT_FALSE(WriteChartPng(png, model, layout, wide, 1, &error));
+    EXPECT_EQ(error, png + QStringLiteral(": the picture would be 1154480 x 320 pixels; choose a "
+                                          "span of years, a smaller zoom or the visible part"));
 }
 
 }  // namespace
