@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "ImportText.h"
@@ -217,13 +218,13 @@ void WriteCategory(CsvWriter& w, const CategoryList& list, int index) {
 
 // ---- Reading ----
 
-// The records a file may hold, to make room for them at once rather than by
-// growing: one a line, but no more than one for every 32 bytes, so that a file
-// of many short lines cannot claim memory far beyond its own size.
-qsizetype RecordsToExpect(QByteArrayView bytes) {
-    const qsizetype lines = std::max(bytes.count('\n'), bytes.count('\r'));
-    return std::min(lines, bytes.size() / 32);
+}  // namespace
+
+qsizetype RecordsToExpect(qsizetype bytes, qsizetype lines) {
+    return std::min(lines, bytes / 32);
 }
+
+namespace {
 
 // Where a field's bytes stand in the row buffer, and the line it started on.
 struct Field {
@@ -273,11 +274,20 @@ std::optional<long long> WholeNumberBytes(QByteArrayView bytes) {
     return negative ? -value : value;
 }
 
+}  // namespace
+
+// Reads the text of a CSV file, fed in one piece or many.
 class CsvReader {
 public:
     CsvReader(const TimelineDatabase& db, RecordKind kind, bool utf8)
         : m_kind(kind), m_columns(ColumnsOf(kind)), m_utf8(utf8), m_batch(StartBatch(db)) {
         m_index.fill(-1);
+        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+            FailLine(1, QStringLiteral("out of memory"));
+        }
+        // Blanks belong to the field, as in RFC 4180; they are trimmed only
+        // where a number or a category name is read.
+        csv_set_space_func(&m_parser, [](unsigned char) { return 0; });
         if (kind == RecordKind::People) {
             m_lists.emplace_back(m_batch.Factions, FactionsInUse(db));
             m_lists.emplace_back(m_batch.Occupations, OccupationsInUse(db));
@@ -291,7 +301,16 @@ public:
         }
     }
 
-    ImportOutcome Read(QByteArrayView bytes);
+    ~CsvReader() { csv_free(&m_parser); }
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // Makes room for about this many records at once.
+    void Expect(qsizetype records);
+    // The next piece of the text (without a byte-order mark); last says that
+    // no piece follows. False once an error has ended the reading.
+    bool Add(QByteArrayView piece, bool last);
+    ImportOutcome Finish();
 
 private:
     static void OnField(void* data, size_t length, void* self) {
@@ -419,9 +438,11 @@ private:
     std::optional<int> Year(int column);
     std::optional<int> Qualifier(int column);
     std::optional<int> Category(int nameColumn);
-    void Feed(csv_parser& parser, QByteArrayView piece);
+    void Line(QByteArrayView part, bool ends);
+    void Feed(QByteArrayView piece);
     bool SettleNewNames();
 
+    csv_parser m_parser{};
     RecordKind m_kind;
     const KindColumns& m_columns;
     bool m_utf8;
@@ -443,27 +464,43 @@ private:
     int m_recordLine = 1;
     int m_fieldLine = 1;
     bool m_betweenRecords = true;
+    bool m_midLine = false;  // the last piece ended inside a line
+    bool m_heldCr = false;   // the last piece ended with a CR, maybe half of CR LF
     QString m_error;
 };
 
-ImportOutcome CsvReader::Read(QByteArrayView bytes) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        return {std::nullopt, QStringLiteral("out of memory")};
-    }
-    // Blanks belong to the field, as in RFC 4180; they are trimmed only where
-    // a number or a category name is read.
-    csv_set_space_func(&parser, [](unsigned char) { return 0; });
-
-    // Fed a line at a time, so that every field knows the line it started on.
-    // A line ends with CR LF, LF or CR alone.
-    const auto expected = static_cast<size_t>(RecordsToExpect(bytes));
+void CsvReader::Expect(qsizetype records) {
     if (m_kind == RecordKind::People) {
-        m_batch.People.reserve(expected);
+        m_batch.People.reserve(static_cast<size_t>(records));
     } else {
-        m_batch.Events.reserve(expected);
+        m_batch.Events.reserve(static_cast<size_t>(records));
     }
+}
+
+// The text is fed a line at a time, so that every field knows the line it
+// started on. A line ends with CR LF, LF or CR alone; a line cut between two
+// pieces goes in as two parts.
+void CsvReader::Line(QByteArrayView part, bool ends) {
+    if (!m_midLine && m_betweenRecords && part != "\n" && part != "\r\n" && part != "\r") {
+        m_betweenRecords = false;
+        m_recordLine = m_line;
+        m_fieldLine = m_line;
+    }
+    Feed(part);
+    m_midLine = !ends;
+    if (ends) {
+        ++m_line;
+    }
+}
+
+bool CsvReader::Add(QByteArrayView bytes, bool last) {
     qsizetype pos = 0;
+    if (m_heldCr && m_error.isEmpty()) {
+        m_heldCr = false;
+        const bool lf = !bytes.isEmpty() && bytes[0] == '\n';
+        Line(lf ? QByteArrayView("\r\n") : QByteArrayView("\r"), true);
+        pos = lf ? 1 : 0;
+    }
     qsizetype nextCr = -2;  // -2: not looked for yet; -1: none left
     qsizetype nextLf = -2;
     while (pos < bytes.size() && m_error.isEmpty()) {
@@ -473,27 +510,39 @@ ImportOutcome CsvReader::Read(QByteArrayView bytes) {
         if (nextLf != -1 && nextLf < pos) {
             nextLf = bytes.indexOf('\n', pos);
         }
-        qsizetype end = bytes.size();
+        if (nextCr < 0 && nextLf < 0) {
+            Line(bytes.sliced(pos), last);  // the rest of the line comes in the next piece
+            break;
+        }
         if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
-            end = nextCr + (nextLf == nextCr + 1 ? 2 : 1);
-        } else if (nextLf >= 0) {
-            end = nextLf + 1;
+            if (nextCr + 1 == bytes.size() && !last) {
+                // CR alone or the first half of CR LF: the next piece tells.
+                if (nextCr > pos) {
+                    Line(bytes.sliced(pos, nextCr - pos), false);
+                }
+                m_heldCr = true;
+                break;
+            }
+            const qsizetype end = nextCr + (nextLf == nextCr + 1 ? 2 : 1);
+            Line(bytes.sliced(pos, end - pos), true);
+            pos = end;
+        } else {
+            Line(bytes.sliced(pos, nextLf + 1 - pos), true);
+            pos = nextLf + 1;
         }
-        const QByteArrayView line = bytes.sliced(pos, end - pos);
-        if (m_betweenRecords && line != "\n" && line != "\r\n" && line != "\r") {
-            m_betweenRecords = false;
-            m_recordLine = m_line;
-            m_fieldLine = m_line;
-        }
-        Feed(parser, line);
-        pos = end;
-        ++m_line;
     }
-    if (m_error.isEmpty() && csv_fini(&parser, OnField, OnRowEnd, this) != 0) {
+    return m_error.isEmpty();
+}
+
+ImportOutcome CsvReader::Finish() {
+    if (m_heldCr && m_error.isEmpty()) {
+        m_heldCr = false;
+        Line("\r", true);
+    }
+    if (m_error.isEmpty() && csv_fini(&m_parser, OnField, OnRowEnd, this) != 0) {
         Fail(m_recordLine, static_cast<int>(m_row.size()) + 1,
              QStringLiteral("a quoted field is not closed before the end of the file"));
     }
-    csv_free(&parser);
     if (m_error.isEmpty() && !m_haveHeader) {
         FailLine(1, QStringLiteral("the file is empty: the first row must name the columns"));
     }
@@ -508,7 +557,7 @@ ImportOutcome CsvReader::Read(QByteArrayView bytes) {
 
 // A long line goes in pieces, so that a file that does not start with a row of
 // column names is told as soon as its first row has run too long.
-void CsvReader::Feed(csv_parser& parser, QByteArrayView line) {
+void CsvReader::Feed(QByteArrayView line) {
     constexpr qsizetype kPiece = 64 * 1024;
     // Far more than any header row of the columns above.
     constexpr qint64 kLongestHeader = 64 * 1024;
@@ -524,11 +573,11 @@ void CsvReader::Feed(csv_parser& parser, QByteArrayView line) {
                 return;
             }
         }
-        const size_t used = csv_parse(&parser, piece.data(), static_cast<size_t>(piece.size()),
+        const size_t used = csv_parse(&m_parser, piece.data(), static_cast<size_t>(piece.size()),
                                       OnField, OnRowEnd, this);
         if (used != static_cast<size_t>(piece.size())) {
             Fail(m_line, static_cast<int>(m_row.size()) + 1,
-                 csv_error(&parser) == CSV_EPARSE
+                 csv_error(&m_parser) == CSV_EPARSE
                      ? QStringLiteral("a quote stands where it cannot (a field with a quote "
                                       "must be quoted whole, and its quotes doubled)")
                      : QStringLiteral("out of memory"));
@@ -818,8 +867,6 @@ bool CsvReader::ReadRecord() {
     return true;
 }
 
-}  // namespace
-
 QString QualifierText(int qualifier) {
     switch (qualifier) {
         case Known:
@@ -862,5 +909,23 @@ QByteArray ExportCsv(const TimelineDatabase& db, RecordKind kind) {
 ImportOutcome ReadCsv(QByteArrayView bytes, const TimelineDatabase& db, RecordKind kind) {
     const QByteArrayView body = WithoutUtf8Bom(bytes);
     CsvReader reader(db, kind, IsValidUtf8(body));
-    return reader.Read(body);
+    reader.Expect(RecordsToExpect(body.size(), std::max(body.count('\n'), body.count('\r'))));
+    reader.Add(body, true);
+    return reader.Finish();
+}
+
+CsvPieceReader::CsvPieceReader(const TimelineDatabase& db, RecordKind kind, bool utf8,
+                               qsizetype records)
+    : m_reader(std::make_unique<CsvReader>(db, kind, utf8)) {
+    m_reader->Expect(records);
+}
+
+CsvPieceReader::~CsvPieceReader() = default;
+
+bool CsvPieceReader::Add(QByteArrayView piece) {
+    return m_reader->Add(piece, false);
+}
+
+ImportOutcome CsvPieceReader::Finish() {
+    return m_reader->Finish();
 }

@@ -161,41 +161,72 @@ private:
     qint64 m_count = 0;
 };
 
-template <typename Record>
-void Borrow(std::vector<Record>& into, std::vector<Record>& from) {
-    into.insert(into.end(), std::make_move_iterator(from.begin()),
-                std::make_move_iterator(from.end()));
+// The digits of n, and their sum over 0 .. n - 1: the index lines of n records.
+qint64 Digits(qint64 n) {
+    qint64 digits = 1;
+    for (; n >= 10; n /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+qint64 DigitsBelow(qint64 n) {
+    qint64 total = 0;
+    qint64 digits = 1;
+    for (qint64 low = 0, high = 10; low < n; low = high, high *= 10, ++digits) {
+        total += (std::min(n, high) - low) * digits;
+    }
+    return total;
 }
 
-template <typename Record>
-void GiveBack(std::vector<Record>& from, size_t keep, std::vector<Record>& to) {
-    std::move(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end(), to.begin());
-    from.erase(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end());
+// What the index and count lines of `added` records after `existing` ones add
+// beyond what they hold in two files of their own (one of them without records).
+qint64 NumberingAfter(qint64 existing, qint64 added) {
+    return DigitsBelow(existing + added) - DigitsBelow(existing) - DigitsBelow(added) +
+           Digits(existing + added) - Digits(existing) - Digits(added) + Digits(0);
+}
+
+void SwapLists(TimelineDatabase& db, ImportBatch& batch) {
+    std::swap(db.Factions, batch.Factions);
+    std::swap(db.Occupations, batch.Occupations);
+    std::swap(db.Groups, batch.Groups);
+    std::swap(db.Nations, batch.Nations);
+}
+
+// The size of db's file, or past the limit when it is larger.
+qint64 CountedSize(const TimelineDatabase& db) {
+    CountingDevice counter(MaxDataFileSize);
+    QString error;
+    WriteDataFile(db, counter, error);  // a field it cannot write is the save's to report
+    return counter.Count();
 }
 
 }  // namespace
 
 qint64 SavedSizeAfterImport(TimelineDatabase& db, ImportBatch& batch) {
-    // The data set with the batch's records appended and its lists: the same
-    // lines as after the import, only in another order, so the same size.
-    const size_t people = db.People.size();
-    const size_t events = db.Events.size();
-    Borrow(db.People, batch.People);
-    Borrow(db.Events, batch.Events);
-    std::swap(db.Factions, batch.Factions);
-    std::swap(db.Occupations, batch.Occupations);
-    std::swap(db.Groups, batch.Groups);
-    std::swap(db.Nations, batch.Nations);
-    CountingDevice counter(MaxDataFileSize);
-    QString error;
-    WriteDataFile(db, counter, error);  // a field it cannot write is the save's to report
-    std::swap(db.Factions, batch.Factions);
-    std::swap(db.Occupations, batch.Occupations);
-    std::swap(db.Groups, batch.Groups);
-    std::swap(db.Nations, batch.Nations);
-    GiveBack(db.People, people, batch.People);
-    GiveBack(db.Events, events, batch.Events);
-    return counter.Count();
+    // The file after the import holds the lines of the data set and those of
+    // the batch's records, with the batch's lists; only the numbering of the
+    // records and their counts differ. So it is counted in parts, without a
+    // second array of all records: the data set with the new lists, the new
+    // records alone, less one file without records.
+    SwapLists(db, batch);
+    const qint64 existing = CountedSize(db);
+    SwapLists(db, batch);
+    TimelineDatabase added;
+    added.Factions = batch.Factions;
+    added.Occupations = batch.Occupations;
+    added.Groups = batch.Groups;
+    added.Nations = batch.Nations;
+    const qint64 none = CountedSize(added);
+    added.People.swap(batch.People);
+    added.Events.swap(batch.Events);
+    const qint64 records = CountedSize(added);
+    added.People.swap(batch.People);
+    added.Events.swap(batch.Events);
+    if (existing > MaxDataFileSize || records > MaxDataFileSize) {
+        return std::max(existing, records);
+    }
+    return existing + records - none + NumberingAfter(db.PeopleCount(), std::ssize(batch.People)) +
+           NumberingAfter(db.EventCount(), std::ssize(batch.Events));
 }
 
 namespace {
@@ -218,6 +249,31 @@ void MergeInOrder(std::vector<Record>& records, std::vector<Record> added, int& 
     if (!InDateOrder(added)) {
         std::stable_sort(order.begin(), order.end(),
                          [&added](size_t a, size_t b) { return added[a].Year1 < added[b].Year1; });
+    }
+    if (records.empty()) {
+        // Into an empty array: the new records are put in order where they
+        // stand, following each cycle of the order, and take the array's place.
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start) {
+                continue;
+            }
+            Record first = std::move(added[start]);
+            size_t k = start;
+            while (order[k] != start) {
+                const size_t next = order[k];
+                added[k] = std::move(added[next]);
+                order[k] = k;
+                k = next;
+            }
+            added[k] = std::move(first);
+            order[k] = k;
+        }
+        for (Record& r : added) {
+            r.Selected = true;
+        }
+        selectedCount += static_cast<int>(added.size());
+        records.swap(added);
+        return;
     }
     const auto existing = static_cast<std::ptrdiff_t>(records.size());
     records.reserve(records.size() + added.size());

@@ -94,8 +94,8 @@ inline constexpr int PersonLines = 8;
 inline constexpr int EventLines = 9;
 
 // The size in bytes of the data file db would be saved as once batch is
-// applied, counted up to a little past MaxDataFileSize. db is changed while it
-// is counted and is as it was on return.
+// applied; beyond MaxDataFileSize, only that it is larger. db and batch are
+// changed while it is counted and are as they were on return.
 qint64 SavedSizeAfterImport(TimelineDatabase& db, ImportBatch& batch);
 
 // Appends the batch's records, each put into Date 1 order as a stored record

@@ -8,6 +8,7 @@
 #include "exchange/Csv.h"
 #include "exchange/Exchange.h"
 #include "exchange/Import.h"
+#include "exchange/ImportText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
@@ -338,6 +339,45 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
     }
 }
 
+// A file is read a piece at a time: wherever a piece ends (inside a line, a
+// quoted field, a character or between CR and LF), the outcome is the same.
+TEST(CsvExchange, PiecesGiveWhatTheWholeTextGives) {
+    const QByteArray texts[] = {
+        "name,year1,occupation,description\r\nAnne,1500,Poet,\"one\r\ntwo\"\r\n\r\n"
+        "Zo\xC3\xAB,1510,Mason,x\r\n",
+        "name,year1\rA,1\r\rB,2\r",
+        "name,year1\nA,1\n\"B\rC\",2\nD,later\n",
+        "name,year1\r\nA,1\r\n\"B,2\r\n",
+        "name,year1,group\r\n'=1,1,'@x\r",
+    };
+    for (const QByteArray& text : texts) {
+        for (const RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+            SCOPED_TRACE(text.toStdString());
+            const TimelineDatabase db = Lists();
+            const ImportOutcome whole = ReadCsv(text, db, kind);
+            for (qsizetype size = 1; size <= text.size(); ++size) {
+                SCOPED_TRACE(size);
+                CsvPieceReader reader(db, kind, IsValidUtf8(text), 4);
+                for (qsizetype at = 0; at < text.size(); at += size) {
+                    if (!reader.Add(
+                            QByteArrayView(text).sliced(at, std::min(size, text.size() - at)))) {
+                        break;
+                    }
+                }
+                const ImportOutcome pieces = reader.Finish();
+                EXPECT_EQ(pieces.Error, whole.Error);
+                ASSERT_EQ(pieces.Batch.has_value(), whole.Batch.has_value());
+                if (whole.Batch) {
+                    EXPECT_EQ(pieces.Batch->People, whole.Batch->People);
+                    EXPECT_EQ(pieces.Batch->Events, whole.Batch->Events);
+                    EXPECT_EQ(pieces.Batch->Occupations, whole.Batch->Occupations);
+                    EXPECT_EQ(pieces.Batch->Groups, whole.Batch->Groups);
+                }
+            }
+        }
+    }
+}
+
 TEST(CsvExchange, PersonWithoutOccupationFailsWhenNoEntryIsLeft) {
     TimelineDatabase db = Lists();
     for (int k = 1; k < CategoryCapacity; ++k) {
@@ -514,6 +554,14 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     AppendPeopleOneByOne(literal, added);
     EXPECT_EQ(merged.People, literal.People);
     EXPECT_EQ(merged.SelectedPeopleCount, literal.SelectedPeopleCount);
+
+    // Into an empty data set the new records are ordered where they stand.
+    TimelineDatabase emptyMerged;
+    AppendPeopleInOrder(emptyMerged, added);
+    TimelineDatabase emptyLiteral;
+    AppendPeopleOneByOne(emptyLiteral, added);
+    EXPECT_EQ(emptyMerged.People, emptyLiteral.People);
+    EXPECT_EQ(emptyMerged.SelectedPeopleCount, emptyLiteral.SelectedPeopleCount);
 
     // Out of order already (a hand-edited file): the records go in one by one.
     std::swap(existing[3], existing[30]);
