@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "XmlCharacterFilter.h"
 #include "core/OutputFile.h"
 
 namespace {
@@ -257,9 +258,11 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
     if (!file.Open()) {
         return NotStarted(file, error);
     }
+    XmlCharacterFilter filter(&file.Device());
+    filter.open(QIODevice::WriteOnly);
     {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file.Device());
+        generator.setOutputDevice(&filter);
         generator.setResolution(static_cast<int>(kChartDpi));
         generator.setSize(picture.Size().toSize());
         generator.setViewBox(QRectF(QPointF(0, 0), picture.Size()));
@@ -267,6 +270,7 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
         QPainter painter(&generator);
         PaintPicture(painter, model, layout, picture);
     }
+    filter.close();
     return Finish(file, error);
 }
 
@@ -280,8 +284,8 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
             *error = path + QStringLiteral(
                                 ": the picture would be %1 x %2 pixels; choose a span "
                                 "of years, a smaller zoom or the visible part")
-                                .arg(width)
-                                .arg(height);
+                                .arg(static_cast<qint64>(width))
+                                .arg(static_cast<qint64>(height));
         }
         return false;
     }

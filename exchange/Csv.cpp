@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "ImportText.h"
 #include "core/Codepage1252.h"
+#include "core/DataFileReader.h"
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 
@@ -55,6 +57,38 @@ const KindColumns& ColumnsOf(RecordKind kind) {
     return kind == RecordKind::People ? people : events;
 }
 
+char16_t Code(QChar c) {
+    return c.unicode();
+}
+char16_t Code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// A text a spreadsheet would take for a formula or a command: it starts,
+// after any apostrophes, with =, +, -, @, a tab or a carriage return. Such a
+// text field is written with one more apostrophe in front, which spreadsheets
+// show as the start of plain text, and the import takes one off again; the
+// apostrophes already there count, so that every text comes back as it went.
+template <typename Text>
+bool StartsLikeFormula(const Text& text) {
+    qsizetype at = 0;
+    while (at < text.size() && Code(text[at]) == u'\'') {
+        ++at;
+    }
+    if (at == text.size()) {
+        return false;
+    }
+    const char16_t c = Code(text[at]);
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// The bytes of a text field as its writer meant them: without the apostrophe
+// the export put in front of a text that starts like a formula.
+QByteArrayView Unguarded(QByteArrayView bytes) {
+    return !bytes.isEmpty() && bytes[0] == '\'' && StartsLikeFormula(bytes) ? bytes.sliced(1)
+                                                                            : bytes;
+}
+
 // ---- Writing ----
 
 // Appends fields to one CSV text, encoding straight into its buffer.
@@ -89,6 +123,15 @@ public:
         }
         Encode(text.sliced(from));
         m_out += '"';
+    }
+    // A name, a description or a category name: guarded when it starts like
+    // a formula. Numbers, qualifiers and header words are written as they are.
+    void TextField(QStringView text) {
+        if (StartsLikeFormula(text)) {
+            Text(QString(QLatin1Char('\'') + text));
+        } else {
+            Text(text);
+        }
     }
     void Number(long long value) {
         Separate();
@@ -155,25 +198,33 @@ private:
 
 template <typename Record>
 void WriteCommon(CsvWriter& w, const Record& r) {
-    w.Text(r.Name);
+    w.TextField(r.Name);
     w.Number(r.Year1);
     w.Text(QualifierText(r.Qualifier1));
     w.Number(r.Year2);
     w.Text(QualifierText(r.Qualifier2));
     if (r.DescriptionRest == u" ") {
-        w.Text(r.DescriptionFirst);
+        w.TextField(r.DescriptionFirst);
     } else {
-        w.Text(QString(r.DescriptionFirst + QStringLiteral("\r\n") + r.DescriptionRest));
+        w.TextField(QString(r.DescriptionFirst + QStringLiteral("\r\n") + r.DescriptionRest));
     }
 }
 
 void WriteCategory(CsvWriter& w, const CategoryList& list, int index) {
-    w.Text(CategoryList::InRange(index) ? QStringView(list.Names[static_cast<size_t>(index)])
-                                        : QStringView());
+    w.TextField(CategoryList::InRange(index) ? QStringView(list.Names[static_cast<size_t>(index)])
+                                             : QStringView());
     w.Number(index);
 }
 
 // ---- Reading ----
+
+}  // namespace
+
+qsizetype RecordsToExpect(qsizetype bytes, qsizetype lines) {
+    return std::min(lines, bytes / 32);
+}
+
+namespace {
 
 // Where a field's bytes stand in the row buffer, and the line it started on.
 struct Field {
@@ -223,19 +274,60 @@ std::optional<long long> WholeNumberBytes(QByteArrayView bytes) {
     return negative ? -value : value;
 }
 
+}  // namespace
+
+// Reads the text of a CSV file, fed in one piece or many.
 class CsvReader {
 public:
     CsvReader(const TimelineDatabase& db, RecordKind kind, bool utf8)
         : m_kind(kind), m_columns(ColumnsOf(kind)), m_utf8(utf8), m_batch(StartBatch(db)) {
         m_index.fill(-1);
+        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+            FailLine(1, QStringLiteral("out of memory"));
+        }
+        // Blanks belong to the field, as in RFC 4180; they are trimmed only
+        // where a number or a category name is read.
+        csv_set_space_func(&m_parser, [](unsigned char) { return 0; });
+        if (kind == RecordKind::People) {
+            m_lists.emplace_back(m_batch.Factions, FactionsInUse(db));
+            m_lists.emplace_back(m_batch.Occupations, OccupationsInUse(db));
+            m_listData = {&m_batch.Factions, &m_batch.Occupations};
+            m_listNames = {QStringLiteral("Factions"), QStringLiteral("Occupations")};
+        } else {
+            m_lists.emplace_back(m_batch.Groups, GroupsInUse(db));
+            m_lists.emplace_back(m_batch.Nations, NationsInUse(db));
+            m_listData = {&m_batch.Groups, &m_batch.Nations};
+            m_listNames = {QStringLiteral("Groups"), QStringLiteral("Nations")};
+        }
     }
 
-    ImportOutcome Read(QByteArrayView bytes);
+    ~CsvReader() { csv_free(&m_parser); }
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // Makes room for about this many records at once.
+    void Expect(qsizetype records);
+    // The next piece of the text (without a byte-order mark); last says that
+    // no piece follows. False once an error has ended the reading.
+    bool Add(QByteArrayView piece, bool last);
+    ImportOutcome Finish();
 
 private:
     static void OnField(void* data, size_t length, void* self) {
         auto* reader = static_cast<CsvReader*>(self);
         const auto size = static_cast<qsizetype>(length);
+        if (!reader->m_error.isEmpty()) {
+            return;
+        }
+        if (size > MaxDataFileSize &&
+            reader->CharactersIn(QByteArrayView(static_cast<const char*>(data), size)) >
+                MaxDataFileSize) {
+            reader->Fail(reader->m_fieldLine, static_cast<int>(reader->m_row.size()) + 1,
+                         QStringLiteral("the field holds more than the %1 MiB of text a data "
+                                        "file can have")
+                             .arg(QString::number(MaxDataFileSize / (1024 * 1024))));
+            return;
+        }
         reader->m_row.push_back({reader->m_rowBytes.size(), size, reader->m_fieldLine});
         reader->m_rowBytes.append(static_cast<const char*>(data), size);
         reader->m_fieldLine = reader->m_line;
@@ -276,9 +368,11 @@ private:
         return m_utf8 ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
     }
     QString Text(int column) const { return Decode(Bytes(column)); }
+    // A name, a description or a category name, without the export's guard.
+    QString TextField(int column) const { return Decode(Unguarded(Bytes(column))); }
     // The description split at its first line break, each part decoded on its own.
     SplitText Description() const {
-        const QByteArrayView bytes = Bytes(ColDescription);
+        const QByteArrayView bytes = Unguarded(Bytes(ColDescription));
         const qsizetype lf = bytes.indexOf('\n');
         const qsizetype cr = bytes.indexOf('\r');
         if (lf < 0 && cr < 0) {
@@ -303,6 +397,17 @@ private:
         return at < 0 ? static_cast<int>(m_header) + 1 : at + 1;
     }
     QString NameOf(int column) const { return m_columns.Names[static_cast<size_t>(column)]; }
+    // The number of characters the bytes decode to.
+    qsizetype CharactersIn(QByteArrayView bytes) const {
+        if (!m_utf8) {
+            return bytes.size();
+        }
+        qsizetype count = 0;
+        for (const char c : bytes) {
+            count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return count;
+    }
 
     bool Storable(int column, const QString& text) {
         if (const auto bad = FirstUnstorable(text)) {
@@ -332,12 +437,23 @@ private:
     }
     std::optional<int> Year(int column);
     std::optional<int> Qualifier(int column);
-    std::optional<int> Category(CategoryList& list, const QString& listName, int nameColumn);
+    std::optional<int> Category(int nameColumn);
+    void Line(QByteArrayView part, bool ends);
+    void Feed(QByteArrayView piece);
+    bool SettleNewNames();
 
+    csv_parser m_parser{};
     RecordKind m_kind;
     const KindColumns& m_columns;
     bool m_utf8;
     ImportBatch m_batch;
+    // The two lists of the kind (a person's faction and occupation; an
+    // event's group, and the nations of both its nation columns).
+    std::vector<ListFiller> m_lists;
+    std::array<const CategoryList*, 2> m_listData{};
+    QStringList m_listNames;
+    qint64 m_leastSize = 0;  // the fewest bytes the records so far add to the data file
+    qint64 m_headerBytes = 0;
     std::array<int, ColumnCount> m_index{};  // field position of each column, -1 when absent
     size_t m_header = 0;                     // number of columns in the header row
     bool m_haveHeader = false;
@@ -348,53 +464,125 @@ private:
     int m_recordLine = 1;
     int m_fieldLine = 1;
     bool m_betweenRecords = true;
+    bool m_midLine = false;  // the last piece ended inside a line
+    bool m_heldCr = false;   // the last piece ended with a CR, maybe half of CR LF
     QString m_error;
 };
 
-ImportOutcome CsvReader::Read(QByteArrayView bytes) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        return {std::nullopt, QStringLiteral("out of memory")};
+void CsvReader::Expect(qsizetype records) {
+    if (m_kind == RecordKind::People) {
+        m_batch.People.reserve(static_cast<size_t>(records));
+    } else {
+        m_batch.Events.reserve(static_cast<size_t>(records));
     }
-    // Blanks belong to the field, as in RFC 4180; they are trimmed only where
-    // a number or a category name is read.
-    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+}
 
-    // Fed a line at a time, so that every field knows the line it started on.
-    qsizetype pos = 0;
-    while (pos < bytes.size() && m_error.isEmpty()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView chunk = bytes.sliced(pos, end - pos);
-        if (m_betweenRecords && chunk != "\n" && chunk != "\r\n") {
-            m_betweenRecords = false;
-            m_recordLine = m_line;
-            m_fieldLine = m_line;
-        }
-        const size_t used = csv_parse(&parser, chunk.data(), static_cast<size_t>(chunk.size()),
-                                      OnField, OnRowEnd, this);
-        if (used != static_cast<size_t>(chunk.size())) {
-            Fail(m_line, static_cast<int>(m_row.size()) + 1,
-                 csv_error(&parser) == CSV_EPARSE
-                     ? QStringLiteral("a quote stands where it cannot (a field with a quote "
-                                      "must be quoted whole, and its quotes doubled)")
-                     : QStringLiteral("out of memory"));
-        }
-        pos = end;
+// The text is fed a line at a time, so that every field knows the line it
+// started on. A line ends with CR LF, LF or CR alone; a line cut between two
+// pieces goes in as two parts.
+void CsvReader::Line(QByteArrayView part, bool ends) {
+    if (!m_midLine && m_betweenRecords && part != "\n" && part != "\r\n" && part != "\r") {
+        m_betweenRecords = false;
+        m_recordLine = m_line;
+        m_fieldLine = m_line;
+    }
+    Feed(part);
+    m_midLine = !ends;
+    if (ends) {
         ++m_line;
     }
-    if (m_error.isEmpty() && csv_fini(&parser, OnField, OnRowEnd, this) != 0) {
+}
+
+bool CsvReader::Add(QByteArrayView bytes, bool last) {
+    qsizetype pos = 0;
+    if (m_heldCr && m_error.isEmpty()) {
+        m_heldCr = false;
+        const bool lf = !bytes.isEmpty() && bytes[0] == '\n';
+        Line(lf ? QByteArrayView("\r\n") : QByteArrayView("\r"), true);
+        pos = lf ? 1 : 0;
+    }
+    qsizetype nextCr = -2;  // -2: not looked for yet; -1: none left
+    qsizetype nextLf = -2;
+    while (pos < bytes.size() && m_error.isEmpty()) {
+        if (nextCr != -1 && nextCr < pos) {
+            nextCr = bytes.indexOf('\r', pos);
+        }
+        if (nextLf != -1 && nextLf < pos) {
+            nextLf = bytes.indexOf('\n', pos);
+        }
+        if (nextCr < 0 && nextLf < 0) {
+            Line(bytes.sliced(pos), last);  // the rest of the line comes in the next piece
+            break;
+        }
+        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
+            if (nextCr + 1 == bytes.size() && !last) {
+                // CR alone or the first half of CR LF: the next piece tells.
+                if (nextCr > pos) {
+                    Line(bytes.sliced(pos, nextCr - pos), false);
+                }
+                m_heldCr = true;
+                break;
+            }
+            const qsizetype end = nextCr + (nextLf == nextCr + 1 ? 2 : 1);
+            Line(bytes.sliced(pos, end - pos), true);
+            pos = end;
+        } else {
+            Line(bytes.sliced(pos, nextLf + 1 - pos), true);
+            pos = nextLf + 1;
+        }
+    }
+    return m_error.isEmpty();
+}
+
+ImportOutcome CsvReader::Finish() {
+    if (m_heldCr && m_error.isEmpty()) {
+        m_heldCr = false;
+        Line("\r", true);
+    }
+    if (m_error.isEmpty() && csv_fini(&m_parser, OnField, OnRowEnd, this) != 0) {
         Fail(m_recordLine, static_cast<int>(m_row.size()) + 1,
              QStringLiteral("a quoted field is not closed before the end of the file"));
     }
-    csv_free(&parser);
     if (m_error.isEmpty() && !m_haveHeader) {
         FailLine(1, QStringLiteral("the file is empty: the first row must name the columns"));
+    }
+    if (m_error.isEmpty()) {
+        SettleNewNames();
     }
     if (!m_error.isEmpty()) {
         return {std::nullopt, m_error};
     }
     return {std::move(m_batch), {}};
+}
+
+// A long line goes in pieces, so that a file that does not start with a row of
+// column names is told as soon as its first row has run too long.
+void CsvReader::Feed(QByteArrayView line) {
+    constexpr qsizetype kPiece = 64 * 1024;
+    // Far more than any header row of the columns above.
+    constexpr qint64 kLongestHeader = 64 * 1024;
+    for (qsizetype at = 0; at < line.size() && m_error.isEmpty(); at += kPiece) {
+        const QByteArrayView piece = line.sliced(at, std::min(kPiece, line.size() - at));
+        if (!m_haveHeader) {
+            m_headerBytes += piece.size();
+            if (m_headerBytes > kLongestHeader) {
+                FailLine(m_recordLine,
+                         QStringLiteral("the first row runs past %1 bytes: a CSV file starts "
+                                        "with a row of column names")
+                             .arg(QString::number(kLongestHeader)));
+                return;
+            }
+        }
+        const size_t used = csv_parse(&m_parser, piece.data(), static_cast<size_t>(piece.size()),
+                                      OnField, OnRowEnd, this);
+        if (used != static_cast<size_t>(piece.size())) {
+            Fail(m_line, static_cast<int>(m_row.size()) + 1,
+                 csv_error(&m_parser) == CSV_EPARSE
+                     ? QStringLiteral("a quote stands where it cannot (a field with a quote "
+                                      "must be quoted whole, and its quotes doubled)")
+                     : QStringLiteral("out of memory"));
+        }
+    }
 }
 
 void CsvReader::EndRow() {
@@ -477,8 +665,10 @@ std::optional<int> CsvReader::Qualifier(int column) {
     return value;
 }
 
-std::optional<int> CsvReader::Category(CategoryList& list, const QString& listName,
-                                       int nameColumn) {
+std::optional<int> CsvReader::Category(int nameColumn) {
+    const auto slot = static_cast<size_t>((nameColumn - ColCategory1) / 2);
+    ListFiller& filler = m_lists[std::min<size_t>(slot, 1)];
+    const CategoryList& list = *m_listData[std::min<size_t>(slot, 1)];
     const int numberColumn = nameColumn + 1;
     const QByteArrayView numberBytes = Bytes(numberColumn);
     std::optional<int> number;
@@ -493,41 +683,78 @@ std::optional<int> CsvReader::Category(CategoryList& list, const QString& listNa
         }
         number = static_cast<int>(*n);
     }
-
-    const QByteArrayView nameBytes = Bytes(nameColumn).trimmed();
-    if (nameBytes.isEmpty()) {
+    // The record takes the entry of its number.
+    auto byNumber = [&filler, &number] {
+        filler.Use(number.value_or(0));
         return number.value_or(0);
+    };
+
+    const QByteArrayView nameBytes = Unguarded(Bytes(nameColumn)).trimmed();
+    if (nameBytes.isEmpty()) {
+        return byNumber();
     }
     // The usual case, a file this program wrote: the number's entry has the
     // name exactly, byte for byte.
-    const auto slot = static_cast<size_t>((nameColumn - ColCategory1) / 2);
     if (number && *number > 0 &&
         nameBytes == EncodedNames(slot, list)[static_cast<size_t>(*number)]) {
-        return *number;
+        return byNumber();
     }
-    const QString name = Text(nameColumn).trimmed();
+    const QString name = TextField(nameColumn).trimmed();
     if (name.isEmpty()) {
-        return number.value_or(0);
+        return byNumber();
     }
     // A number naming the same entry keeps it, so that two entries of the same
     // name come back as they went out.
     if (number && *number > 0 &&
         list.Names[static_cast<size_t>(*number)].trimmed().compare(name, Qt::CaseInsensitive) ==
             0) {
-        return *number;
+        return byNumber();
     }
     if (!Storable(nameColumn, name)) {
         return std::nullopt;
     }
-    const int index = FindOrAddCategory(list, name);
-    m_encodedNames.fill({});  // a name may have been added
-    if (index == 0) {
+    const auto found = filler.Find(name, LineOf(nameColumn), Position(nameColumn));
+    if (!found) {
         Fail(LineOf(nameColumn), Position(nameColumn),
-             QStringLiteral("the %1 list has no blank entry left for %2")
-                 .arg(listName, Quoted(name)));
-        return std::nullopt;
+             NoFreeEntry(m_listNames[static_cast<qsizetype>(std::min<size_t>(slot, 1))],
+                         Quoted(name)));
     }
-    return index;
+    return found;
+}
+
+bool CsvReader::SettleNewNames() {
+    bool named = false;
+    for (size_t l = 0; l < m_lists.size(); ++l) {
+        const ListFiller::NewName* left = m_lists[l].Settle();
+        if (left == nullptr) {
+            continue;
+        }
+        if (left->Column == 0) {
+            FailLine(left->Line, NoEntryForUnknown());
+        } else {
+            Fail(left->Line, left->Column,
+                 NoFreeEntry(m_listNames[static_cast<qsizetype>(l)], Quoted(left->Name)));
+        }
+        return false;
+    }
+    for (const ListFiller& filler : m_lists) {
+        named = named || filler.HasNewNames();
+    }
+    if (!named) {
+        return true;
+    }
+    const ListFiller& first = m_lists[0];
+    const ListFiller& second = m_lists[1];
+    for (PersonRecord& p : m_batch.People) {
+        p.Faction = first.EntryOf(p.Faction);
+        p.Occupation = second.EntryOf(p.Occupation);
+    }
+    for (EventRecord& e : m_batch.Events) {
+        e.Group = first.EntryOf(e.Group);
+        e.Nation1 = second.EntryOf(e.Nation1);
+        e.Nation2 = second.EntryOf(e.Nation2);
+    }
+    return true;
 }
 
 bool CsvReader::ReadRecord() {
@@ -545,7 +772,7 @@ bool CsvReader::ReadRecord() {
         return false;
     }
 
-    const QString name = FoldedLine(Text(ColName));
+    const QString name = FoldedLine(TextField(ColName));
     if (!Storable(ColName, name)) {
         return false;
     }
@@ -584,52 +811,61 @@ bool CsvReader::ReadRecord() {
     if (m_kind == RecordKind::People) {
         PersonRecord p;
         static_cast<TimelineRecord&>(p) = std::move(common);
-        const auto faction = Category(m_batch.Factions, QStringLiteral("Factions"), ColCategory1);
+        const auto faction = Category(ColCategory1);
         if (!faction) {
             return false;
         }
-        auto occupation =
-            Category(m_batch.Occupations, QStringLiteral("Occupations"), ColCategory2);
+        auto occupation = Category(ColCategory2);
         if (!occupation) {
             return false;
         }
         // Without an occupation a person would never be selected.
         if (*occupation == 0) {
-            occupation = FindOrAddCategory(m_batch.Occupations, QStringLiteral("Unknown"));
-            if (*occupation == 0) {
-                Fail(LineOf(ColCategory2), Position(ColCategory2),
-                     QStringLiteral("the person has no occupation and the Occupations list has "
-                                    "no blank entry left for \"Unknown\""));
+            occupation = m_lists[1].Find(QString::fromUtf16(UnknownOccupation), m_recordLine, 0);
+            if (!occupation) {
+                FailLine(m_recordLine, NoEntryForUnknown());
                 return false;
             }
         }
+        // A person without a faction is in the first, as on loading.
+        if (*faction == 0) {
+            m_lists[0].Use(1);
+        }
         p.Faction = *faction == 0 ? 1 : *faction;
         p.Occupation = *occupation;
+        m_leastSize += LeastSavedSize(p, PersonLines);
         m_batch.People.push_back(std::move(p));
     } else {
         EventRecord e;
         static_cast<TimelineRecord&>(e) = std::move(common);
-        const auto group = Category(m_batch.Groups, QStringLiteral("Groups"), ColCategory1);
+        const auto group = Category(ColCategory1);
         if (!group) {
             return false;
         }
-        const auto nation1 = Category(m_batch.Nations, QStringLiteral("Nations"), ColCategory2);
+        const auto nation1 = Category(ColCategory2);
         if (!nation1) {
             return false;
         }
-        const auto nation2 = Category(m_batch.Nations, QStringLiteral("Nations"), ColCategory3);
+        const auto nation2 = Category(ColCategory3);
         if (!nation2) {
             return false;
         }
         e.Group = *group;
         e.Nation1 = *nation1;
         e.Nation2 = *nation2;
+        m_leastSize += LeastSavedSize(e, EventLines);
         m_batch.Events.push_back(std::move(e));
+    }
+    // The records alone would make a data file too large to save: stop before
+    // the rest of the file takes its share of memory too.
+    if (m_leastSize > MaxDataFileSize) {
+        FailLine(m_recordLine, QStringLiteral("the records up to this line would make a data file "
+                                              "larger than the %1 MiB a data file can have")
+                                   .arg(QString::number(MaxDataFileSize / (1024 * 1024))));
+        return false;
     }
     return true;
 }
-
-}  // namespace
 
 QString QualifierText(int qualifier) {
     switch (qualifier) {
@@ -673,5 +909,23 @@ QByteArray ExportCsv(const TimelineDatabase& db, RecordKind kind) {
 ImportOutcome ReadCsv(QByteArrayView bytes, const TimelineDatabase& db, RecordKind kind) {
     const QByteArrayView body = WithoutUtf8Bom(bytes);
     CsvReader reader(db, kind, IsValidUtf8(body));
-    return reader.Read(body);
+    reader.Expect(RecordsToExpect(body.size(), std::max(body.count('\n'), body.count('\r'))));
+    reader.Add(body, true);
+    return reader.Finish();
+}
+
+CsvPieceReader::CsvPieceReader(const TimelineDatabase& db, RecordKind kind, bool utf8,
+                               qsizetype records)
+    : m_reader(std::make_unique<CsvReader>(db, kind, utf8)) {
+    m_reader->Expect(records);
+}
+
+CsvPieceReader::~CsvPieceReader() = default;
+
+bool CsvPieceReader::Add(QByteArrayView piece) {
+    return m_reader->Add(piece, false);
+}
+
+ImportOutcome CsvPieceReader::Finish() {
+    return m_reader->Finish();
 }

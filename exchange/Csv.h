@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "Import.h"
@@ -28,6 +29,29 @@ struct ImportOutcome {
 // Reads people or events from CSV bytes against the data set's lists. Nothing
 // in db changes; the batch holds the records and the lists they need.
 ImportOutcome ReadCsv(QByteArrayView bytes, const TimelineDatabase& db, RecordKind kind);
+
+// The same read from a text handed in pieces, as a file is read a piece at a
+// time, so that the whole text is never in memory at once. The pieces, one
+// after another, are the text without its byte-order mark; utf8 says whether
+// all of it is valid UTF-8 (else it is read as Windows-1252), and records
+// how many records to make room for at once (see RecordsToExpect).
+class CsvReader;
+class CsvPieceReader {
+public:
+    CsvPieceReader(const TimelineDatabase& db, RecordKind kind, bool utf8, qsizetype records);
+    ~CsvPieceReader();
+    // False once an error has ended the reading; Finish then tells it.
+    bool Add(QByteArrayView piece);
+    ImportOutcome Finish();
+
+private:
+    std::unique_ptr<CsvReader> m_reader;
+};
+
+// The records to make room for in a text of this many bytes and lines: one a
+// line, but no more than one for every 32 bytes, so that a file of many short
+// lines cannot claim memory far beyond its own size.
+qsizetype RecordsToExpect(qsizetype bytes, qsizetype lines);
 
 // The word or number a qualifier is written as: known, approx, reign, or the
 // number itself for any other value.

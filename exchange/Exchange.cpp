@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 #include "Gedcom.h"
 #include "Import.h"
+#include "ImportText.h"
 #include "core/DataFile.h"
 #include "core/UserInterface.h"
 
@@ -60,6 +64,48 @@ QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownP
     return text;
 }
 
+// Reads a CSV file in two passes, so that its text is never in memory beside
+// the records made of it: the first, through a map of the file let go at once,
+// tells whether the text is UTF-8 and how many lines it has; the second reads
+// it a piece at a time. Nothing when the file could not be read.
+std::optional<ImportOutcome> ReadCsvFile(QFile& file, const TimelineDatabase& db, RecordKind kind) {
+    const qint64 size = file.size();
+    bool utf8 = true;
+    qsizetype lines = 0;
+    qint64 bom = 0;
+    if (size > 0) {
+        uchar* map = file.map(0, size);
+        if (map == nullptr) {  // a file system that cannot map: the whole text at once
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                return std::nullopt;
+            }
+            return ReadCsv(bytes, db, kind);
+        }
+        const QByteArrayView all(reinterpret_cast<const char*>(map), static_cast<qsizetype>(size));
+        const QByteArrayView body = WithoutUtf8Bom(all);
+        bom = all.size() - body.size();
+        utf8 = IsValidUtf8(body);
+        lines = std::max(body.count('\n'), body.count('\r'));
+        file.unmap(map);
+    }
+    CsvPieceReader reader(db, kind, utf8, RecordsToExpect(size - bom, lines));
+    if (!file.seek(bom)) {
+        return std::nullopt;
+    }
+    QByteArray piece(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0 || !reader.Add(QByteArrayView(piece.constData(), got))) {
+            break;
+        }
+    }
+    return reader.Finish();
+}
+
 }  // namespace
 
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
@@ -83,26 +129,36 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
                      QString::number(MaxImportFileSize / kMiB)));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
-        return false;
-    }
-    file.close();
-
     ImportOutcome outcome;
-    if (IsGedcomFile(path, bytes)) {
+    if (IsGedcomFile(path, file.peek(16))) {
         if (kind != RecordKind::People) {
             ui.ShowMessage(
                 QStringLiteral("%1: a GEDCOM file holds people, not events").arg(shownPath));
             return false;
         }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+            return false;
+        }
         outcome = ReadGedcom(bytes, db);
+    } else if (auto read = ReadCsvFile(file, db, kind)) {
+        outcome = std::move(*read);
     } else {
-        outcome = ReadCsv(bytes, db, kind);
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+        return false;
     }
+    file.close();
     if (!outcome.Batch) {
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, outcome.Error));
+        return false;
+    }
+    // A data file the program would refuse to open is not made.
+    if (const qint64 size = SavedSizeAfterImport(db, *outcome.Batch); size > MaxDataFileSize) {
+        constexpr qint64 kMiB = 1024 * 1024;
+        ui.ShowMessage(QStringLiteral("%1: with these records the data file would hold more than "
+                                      "the %2 MiB a data file can have; nothing was imported")
+                           .arg(shownPath, QString::number(MaxDataFileSize / kMiB)));
         return false;
     }
     const QString told = Summary(*outcome.Batch, kind, shownPath);

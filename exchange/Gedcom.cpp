@@ -34,13 +34,28 @@ bool IsYearToken(QStringView token) {
     return true;
 }
 
-// The year of one date (no prefix): [day] [month] year[/yy] [B.C.].
+bool IsMonth(QStringView token) {
+    static const char16_t* const kMonths[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+                                              u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
+    for (const char16_t* month : kMonths) {
+        if (token == QStringView(month)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The year of one date (no prefix): [day] [month] year[/yy] [B.C.]. A day
+// and a month without a year are no date.
 std::optional<int> YearOfDate(const QList<QStringView>& tokens) {
     bool beforeChrist = false;
-    std::optional<long long> year;
+    bool haveYear = false;
+    long long year = 0;
     for (const QStringView t : tokens) {
         if (t == u"B.C." || t == u"BC") {
             beforeChrist = true;
+        } else if (IsMonth(t)) {
+            haveYear = false;  // the number before a month is its day; the year comes after
         } else if (IsYearToken(t)) {
             const qsizetype slash = t.indexOf(QLatin1Char('/'));
             const QStringView digits = t.left(slash < 0 ? t.size() : slash);
@@ -54,12 +69,13 @@ std::optional<int> YearOfDate(const QList<QStringView>& tokens) {
                 value = value * 10 + c.digitValue();
             }
             year = value;
+            haveYear = true;
         }
     }
-    if (!year) {
+    if (!haveYear) {
         return std::nullopt;
     }
-    long long value = *year;
+    long long value = year;
     if (beforeChrist) {
         if (value == 0) {
             return std::nullopt;
@@ -224,7 +240,8 @@ QString TidyName(const QString& name) {
 
 class GedcomReader {
 public:
-    explicit GedcomReader(const TimelineDatabase& db) : m_batch(StartBatch(db)) {}
+    explicit GedcomReader(const TimelineDatabase& db)
+        : m_batch(StartBatch(db)), m_occupations(m_batch.Occupations, OccupationsInUse(db)) {}
     ImportOutcome Read(QByteArrayView bytes);
 
 private:
@@ -236,6 +253,7 @@ private:
     }
 
     ImportBatch m_batch;
+    ListFiller m_occupations;
     QString m_error;
     std::optional<Individual> m_person;
     bool m_inHeader = false;
@@ -288,6 +306,17 @@ ImportOutcome GedcomReader::Read(QByteArrayView bytes) {
     }
     if (!Finish()) {
         return {std::nullopt, m_error};
+    }
+    // Every entry a new name may take is free still: a GEDCOM file names no
+    // entry by number.
+    if (const ListFiller::NewName* left = m_occupations.Settle()) {
+        Fail(left->Line, left->Column == 0
+                             ? NoEntryForUnknown()
+                             : NoFreeEntry(QStringLiteral("Occupations"), Quoted(left->Name)));
+        return {std::nullopt, m_error};
+    }
+    for (PersonRecord& person : m_batch.People) {
+        person.Occupation = m_occupations.EntryOf(person.Occupation);
     }
     if (!m_batch.Skipped.isEmpty()) {
         m_batch.SkipReason = QStringLiteral("no usable birth, christening, death or burial date");
@@ -432,21 +461,23 @@ bool GedcomReader::Finish() {
         }
     }
     QString occupation = FoldLineBreaks(p.Occupation).simplified();
-    const int occupationLine = occupation.isEmpty() ? p.Line : p.OccupationLine;
-    if (occupation.isEmpty()) {
-        occupation = QStringLiteral("Unknown");
+    const bool none = occupation.isEmpty();
+    const int occupationLine = none ? p.Line : p.OccupationLine;
+    if (none) {
+        occupation = QString::fromUtf16(UnknownOccupation);
     }
     if (const auto bad = FirstUnstorable(occupation)) {
         return Fail(occupationLine,
                     QStringLiteral("occupation %1: %2 cannot be stored in the data file")
                         .arg(Quoted(occupation), *bad));
     }
-    person.Occupation = FindOrAddCategory(m_batch.Occupations, occupation);
-    if (person.Occupation == 0) {
-        return Fail(occupationLine, QStringLiteral("the Occupations list has no blank entry left "
-                                                   "for %1")
-                                        .arg(Quoted(occupation)));
+    const auto found = m_occupations.Find(occupation, occupationLine, none ? 0 : 1);
+    if (!found) {
+        return Fail(occupationLine,
+                    none ? NoEntryForUnknown()
+                         : NoFreeEntry(QStringLiteral("Occupations"), Quoted(occupation)));
     }
+    person.Occupation = *found;
     m_batch.People.push_back(std::move(person));
     return true;
 }

@@ -105,6 +105,18 @@ TEST_F(ChartBatchTest, YearsOutsideTheRuleAreBroughtInside) {
                                                &status));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(wide.count(QLatin1Char('\f')) + 1, 510 / 10 + 1);
+    const QString widest =
+        QString::fromUtf8(Run({QStringLiteral("--chart"), QStringLiteral("events"),
+                               QStringLiteral("--years"), QStringLiteral("100000"), dataFile},
+                              &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(widest.count(QLatin1Char('\f')) + 1, 510 / 300 + 1);
+    const QString leading =
+        QString::fromUtf8(Run({QStringLiteral("--chart"), QStringLiteral("events"),
+                               QStringLiteral("--years"), QStringLiteral("50abc"), dataFile},
+                              &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(leading.count(QLatin1Char('\f')) + 1, 510 / 50 + 1);
 }
 
 TEST_F(ChartBatchTest, PdfShowsTheHeaderAndTheStrips) {

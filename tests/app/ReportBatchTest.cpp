@@ -65,6 +65,9 @@ TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
         {{"--from", "1810", "--to", "1870"}, 1810, 1870},
         {{"--from", "1000", "--to", "3000"}, 1799, 1908},
         {{"--from", "1850", "--to", "1820"}, 1850, 1850},  // the end never below the start
+        // The number the text starts with, as the boxes read what is typed.
+        {{"--from", "1820abc", "--to", "1870 or so"}, 1820, 1870},
+        {{"--from", "abc", "--to", "1850"}, 1799, 1850},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Tessaline(

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
 #include "drawing/ChartPainter.h"
+#include "drawing/XmlCharacterFilter.h"
 
 namespace {
 
@@ -415,6 +417,63 @@ TEST(ChartFiles, SvgHoldsOneBarPerRecordAndPngHasTheChartsSize) {
     EXPECT_EQ(image.height(), static_cast<int>(std::ceil(picture.Size().height() * 2)));
 }
 
+// Names may hold control characters (an import takes them, old data files
+// have them); the SVG writer copies text as it is, and XML forbids them.
+TEST(ChartFiles, SvgOfNamesWithControlCharactersIsXml) {
+    TimelineDatabase db = Crowd(4);
+    db.People[0].Name = QStringLiteral("Start\u0001of heading");
+    db.People[1].Name = QStringLiteral("End of file\u001A");
+    db.People[2].Name = QStringLiteral("Bell\u0007 and escape\u001B[2J");
+    db.People[3].Name = QString::fromUtf16(u"Not a character \uFFFE\uFFFF");
+    db.Factions.Names[1] = QStringLiteral("Crown\u0008");
+    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("c.svg"));
+    QString error;
+    ASSERT_TRUE(WriteChartSvg(svg, model, layout,
+                              WholeChartPicture(model, layout, 4, ColourBy::First), &error));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(BarsInSvg(bytes), 4);  // parses to the end without an error
+    EXPECT_TRUE(bytes.contains("Start\xEF\xBF\xBDof heading"));
+    EXPECT_TRUE(bytes.contains("End of file\xEF\xBF\xBD"));
+    EXPECT_FALSE(bytes.contains('\x1B'));
+}
+
+// The filter sees the text in whatever pieces the writer hands it.
+TEST(XmlCharacterFilterTest, ReplacesForbiddenCharactersWhereverTheTextIsCut) {
+    constexpr char kIn[] =
+        "a\tb\r\nc\x01\x1F\x7F\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD\xED\xA0\x80\xED\x9F\xBF"
+        "\xF0\x9F\x8C\x8D\xC3\xA9\xEF\xBB\xBF\x00z";
+    const QByteArray in(kIn, sizeof kIn - 1);
+    const QByteArray r = "\xEF\xBF\xBD";
+    const QByteArray expected = "a\tb\r\nc" + r + r + "\x7F" + r + r + "\xEF\xBF\xBD" + r +
+                                "\xED\x9F\xBF\xF0\x9F\x8C\x8D\xC3\xA9\xEF\xBB\xBF" + r + "z";
+    for (qsizetype piece = 1; piece <= in.size(); ++piece) {
+        SCOPED_TRACE(piece);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        XmlCharacterFilter filter(&out);
+        ASSERT_TRUE(filter.open(QIODevice::WriteOnly));
+        for (qsizetype at = 0; at < in.size(); at += piece) {
+            const QByteArray part = in.mid(at, piece);
+            ASSERT_EQ(filter.write(part), part.size());
+        }
+        filter.close();
+        EXPECT_EQ(out.data(), expected);
+    }
+    // A character the text never finishes.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    XmlCharacterFilter filter(&out);
+    ASSERT_TRUE(filter.open(QIODevice::WriteOnly));
+    filter.write("x\xEF\xBF");
+    filter.close();
+    EXPECT_EQ(out.data(), "x" + r);
+}
+
 TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
     const ChartModel model = BuildChartModel(Crowd(10), ChartKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
@@ -433,6 +492,13 @@ TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
                                WholeChartPicture(model, layout, 400, ColourBy::First), 4, &error));
     EXPECT_TRUE(error.contains(QLatin1StringView("pixels")));
     EXPECT_FALSE(QFile::exists(png));
+    // Sizes are whole numbers, however large.
+    ChartPicture wide;
+    wide.ChartSize = QSizeF(1154480, 300);
+    wide.LegendHeight = 20;
+    EXPECT_FALSE(WriteChartPng(png, model, layout, wide, 1, &error));
+    EXPECT_EQ(error, png + QStringLiteral(": the picture would be 1154480 x 320 pixels; choose a "
+                                          "span of years, a smaller zoom or the visible part"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "exchange/Csv.h"
 #include "exchange/Exchange.h"
 #include "exchange/Import.h"
+#include "exchange/ImportText.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
@@ -134,6 +135,79 @@ TEST(CsvExchange, ExportWritesHeaderWordsAndQuotedDescriptions) {
                          "Ovid,-43,approx,17,9,Poet,Romans,1,,0\r\n"));
 }
 
+// A spreadsheet opening the export must not run a text as a formula: every
+// text field that starts like one gets an apostrophe in front, numbers stay
+// numbers, and the import takes the apostrophe off again.
+TEST(CsvExchange, TextsThatStartLikeFormulasAreWrittenAsText) {
+    TimelineDatabase db = Lists();
+    db.Factions.Names[5] = QStringLiteral("=cmd|' /C calc'!A0");
+    db.Occupations.Names[3] = QStringLiteral("@SUM(A1)");
+    db.Occupations.Names[4] = QStringLiteral("'-quoted already");
+    db.People = {
+        APerson(QStringLiteral("=HYPERLINK(\"http://x.example\",\"go\")"), -44, -3)
+            .Qualifiers(Known, -3)
+            .Description(QStringLiteral("+1"), QStringLiteral("-2"))
+            .Faction(5)
+            .Occupation(3),
+        APerson(QStringLiteral("\tTabbed"), -20, 10)
+            .Description(QString(), QStringLiteral("=after a break"))
+            .Faction(1)
+            .Occupation(4),
+        APerson(QStringLiteral("''+two apostrophes"), 0, 1)
+            .Description(QStringLiteral("'plain, with \"quotes\""), QStringLiteral(" "))
+            .Faction(2)
+            .Occupation(1),
+        APerson(QStringLiteral("a=1"), 5, 6)
+            .Description(QStringLiteral("@"), QStringLiteral(" "))
+            .Faction(1)
+            .Occupation(2),
+    };
+    const QByteArray csv = ExportCsv(db, RecordKind::People);
+    EXPECT_EQ(csv,
+              QByteArray("name,year1,qualifier1,year2,qualifier2,description,faction,faction_no,"
+                         "occupation,occupation_no\r\n"
+                         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"go\"\")\",-44,known,-3,-3,"
+                         "\"'+1\r\n-2\",'=cmd|' /C calc'!A0,5,'@SUM(A1),3\r\n"
+                         "'\tTabbed,-20,known,10,known,\"'\r\n=after a break\",Romans,1,"
+                         "''-quoted already,4\r\n"
+                         "'''+two apostrophes,0,known,1,known,\"'plain, with \"\"quotes\"\"\","
+                         "Kings,2,Poet,1\r\n"
+                         "a=1,5,known,6,known,'@,Romans,1,Ruler,2\r\n"));
+
+    // Export, import, export: the same text.
+    TimelineDatabase into = Lists();
+    into.Factions = db.Factions;
+    into.Occupations = db.Occupations;
+    const ImportRun run = Import(into, RecordKind::People, csv);
+    ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Unselected(into.People), Unselected(db.People));
+    EXPECT_EQ(ExportCsv(into, RecordKind::People), csv);
+}
+
+TEST(CsvExchange, ImportTakesOffOneApostropheBeforeWhatLooksLikeAFormula) {
+    const struct {
+        QByteArray Field;
+        QString Text;
+    } cases[] = {
+        {"'=1", QStringLiteral("=1")},        {"''-1", QStringLiteral("'-1")},
+        {"\"'\tx\"", QStringLiteral("\tx")},  {"'@", QStringLiteral("@")},
+        {"'abc", QStringLiteral("'abc")},  // not a formula: kept as written
+        {"'", QStringLiteral("'")},           {"''", QStringLiteral("''")},
+        {"=1", QStringLiteral("=1")},  // a file made by hand, without the apostrophe
+        {"\" '=1\"", QStringLiteral(" '=1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field.toStdString());
+        TimelineDatabase db = Lists();
+        const ImportRun run = Import(db, RecordKind::Events,
+                                     "name,year1,group\r\n" + c.Field + ",1," + c.Field + "\r\n");
+        ASSERT_TRUE(run.Ok) << run.Messages.join(QStringLiteral("\n")).toStdString();
+        ASSERT_EQ(db.EventCount(), 1);
+        EXPECT_EQ(db.Events[0].Name, c.Text);
+        EXPECT_EQ(db.Groups.Names[static_cast<size_t>(db.Events[0].Group)], c.Text.trimmed());
+    }
+}
+
 TEST(CsvExchange, ImportFillsWhatTheFileLeavesOut) {
     TimelineDatabase db = Lists();
     // Columns in any order and case, blanks around the header names.
@@ -238,7 +312,17 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
          "a,1,o1\r\na,1,o2\r\na,1,o3\r\na,1,o4\r\na,1,o5\r\na,1,o6\r\na,1,o7\r\na,1,o8\r\n"
          "a,1,o9\r\na,1,o10\r\na,1,o11\r\na,1,o12\r\na,1,o13\r\na,1,o14\r\na,1,o15\r\n"
          "a,1,o16\r\na,1,o17\r\na,1,o18\r\na,1,o19\r\n",
-         "FILE: line 20: column 3: the Occupations list has no blank entry left for \"o19\""},
+         "FILE: line 20: column 3: the Occupations list has no free entry left for \"o19\" (a "
+         "new name takes an entry that is blank and used by no record); the list editor (Files "
+         "> Lists) can free one"},
+        // Lines end with CR alone.
+        {RecordKind::People, "name,year1\rA,1\r\"B\rC\",2\rD,later\r",
+         "FILE: line 5: column 2: year1 \"later\" is not a whole number"},
+        {RecordKind::People, "name,year1\r\nA,1\r\n\rB,x\n", "FILE: line 4: column 2: year1 \"x\""},
+        // Not a CSV file at all: told before the whole file is taken in as one row.
+        {RecordKind::People, QByteArray(200 * 1024, '\0'),
+         "FILE: line 1: the first row runs past 65536 bytes: a CSV file starts with a row of "
+         "column names"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Csv.toStdString());
@@ -255,6 +339,45 @@ TEST(CsvExchange, EveryErrorNamesLineAndColumnAndChangesNothing) {
     }
 }
 
+// A file is read a piece at a time: wherever a piece ends (inside a line, a
+// quoted field, a character or between CR and LF), the outcome is the same.
+TEST(CsvExchange, PiecesGiveWhatTheWholeTextGives) {
+    const QByteArray texts[] = {
+        "name,year1,occupation,description\r\nAnne,1500,Poet,\"one\r\ntwo\"\r\n\r\n"
+        "Zo\xC3\xAB,1510,Mason,x\r\n",
+        "name,year1\rA,1\r\rB,2\r",
+        "name,year1\nA,1\n\"B\rC\",2\nD,later\n",
+        "name,year1\r\nA,1\r\n\"B,2\r\n",
+        "name,year1,group\r\n'=1,1,'@x\r",
+    };
+    for (const QByteArray& text : texts) {
+        for (const RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+            SCOPED_TRACE(text.toStdString());
+            const TimelineDatabase db = Lists();
+            const ImportOutcome whole = ReadCsv(text, db, kind);
+            for (qsizetype size = 1; size <= text.size(); ++size) {
+                SCOPED_TRACE(size);
+                CsvPieceReader reader(db, kind, IsValidUtf8(text), 4);
+                for (qsizetype at = 0; at < text.size(); at += size) {
+                    if (!reader.Add(
+                            QByteArrayView(text).sliced(at, std::min(size, text.size() - at)))) {
+                        break;
+                    }
+                }
+                const ImportOutcome pieces = reader.Finish();
+                EXPECT_EQ(pieces.Error, whole.Error);
+                ASSERT_EQ(pieces.Batch.has_value(), whole.Batch.has_value());
+                if (whole.Batch) {
+                    EXPECT_EQ(pieces.Batch->People, whole.Batch->People);
+                    EXPECT_EQ(pieces.Batch->Events, whole.Batch->Events);
+                    EXPECT_EQ(pieces.Batch->Occupations, whole.Batch->Occupations);
+                    EXPECT_EQ(pieces.Batch->Groups, whole.Batch->Groups);
+                }
+            }
+        }
+    }
+}
+
 TEST(CsvExchange, PersonWithoutOccupationFailsWhenNoEntryIsLeft) {
     TimelineDatabase db = Lists();
     for (int k = 1; k < CategoryCapacity; ++k) {
@@ -263,10 +386,151 @@ TEST(CsvExchange, PersonWithoutOccupationFailsWhenNoEntryIsLeft) {
     const TimelineDatabase before = db;
     const ImportRun run = Import(db, RecordKind::People, "name,year1\r\nA,1\r\n");
     EXPECT_FALSE(run.Ok);
-    EXPECT_TRUE(run.Messages.value(0).startsWith(
-        QStringLiteral("FILE: line 2: column 3: the person has no occupation")))
-        << run.Messages.value(0).toStdString();
+    // The file has two columns: the message names none.
+    EXPECT_EQ(run.Messages.value(0),
+              QStringLiteral("FILE: line 2: the person has no occupation and so goes to "
+                             "\"Unknown\", but the Occupations list has no entry of that name "
+                             "and no free entry left for it (an entry that is blank and used by "
+                             "no record); the list editor (Files > Lists) can free one"));
     ExpectSameDataSet(db, before);
+}
+
+// New names and "Unknown" against the example data set, whose twenty
+// occupations are all named and all used but Architect (17).
+TEST(CsvExchange, NewNamesTakeOnlyEntriesThatAreBlankAndUnused) {
+    const QByteArray banker = "name,year1,occupation\r\nBanker Bob,1500,Banker\r\n";
+    const QByteArray noOccupation = "name,year1,year2\r\nNobody,1500,1510\r\n";
+    const QByteArray gedcom =
+        "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Nobody /Known/\r\n1 BIRT\r\n"
+        "2 DATE 1500\r\n0 TRLR\r\n";
+    const QByteArray gedcomBanker =
+        "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Nobody /Known/\r\n1 OCCU Banker\r\n"
+        "1 BIRT\r\n2 DATE 1500\r\n0 TRLR\r\n";
+    const QString full = QStringLiteral(
+        " (a new name takes an entry that is blank and used by no record); the list editor "
+        "(Files > Lists) can free one");
+    const QString unknown = QStringLiteral(
+        "the person has no occupation and so goes to \"Unknown\", but the Occupations list has "
+        "no entry of that name and no free entry left for it (an entry that is blank and used "
+        "by no record); the list editor (Files > Lists) can free one");
+    const struct {
+        const char* What;
+        std::vector<int> Blanked;  // occupations made blank first
+        QString Renamed17;         // a new name for Architect, when given
+        const char* File;
+        QByteArray Bytes;
+        QString Message;  // the error, or empty when the import succeeds
+        int Entry;        // the imported person's occupation
+        QString Name;     // and its name afterwards
+    } cases[] = {
+        {"Avicenna's entry is blank but used",
+         {15},
+         {},
+         "in.csv",
+         banker,
+         QStringLiteral("FILE: line 2: column 3: the Occupations list has no free entry left "
+                        "for \"Banker\"") +
+             full,
+         0,
+         {}},
+        {"an unused blank entry", {15, 17}, {}, "in.csv", banker, {}, 17, QStringLiteral("Banker")},
+        {"a later row takes the unused entry by number",
+         {15, 17},
+         {},
+         "in.csv",
+         "name,year1,occupation,occupation_no\r\nBanker Bob,1500,Banker,\r\nAnon,1501,,17\r\n",
+         QStringLiteral("FILE: line 2: column 3: the Occupations list has no free entry left "
+                        "for \"Banker\"") +
+             full,
+         0,
+         {}},
+        {"a blank entry named by number",
+         {15},
+         {},
+         "in.csv",
+         "name,year1,occupation_no\r\nBanker Bob,1500,15\r\n",
+         {},
+         15,
+         {}},
+        {"no occupation column, no free entry",
+         {},
+         {},
+         "in.csv",
+         noOccupation,
+         QStringLiteral("FILE: line 2: ") + unknown,
+         0,
+         {}},
+        {"no occupation column, an entry named unknown",
+         {},
+         QStringLiteral("UNKNOWN"),
+         "in.csv",
+         noOccupation,
+         {},
+         17,
+         QStringLiteral("UNKNOWN")},
+        {"no occupation column, a free entry",
+         {17},
+         {},
+         "in.csv",
+         noOccupation,
+         {},
+         17,
+         QStringLiteral("Unknown")},
+        {"GEDCOM, no free entry",
+         {},
+         {},
+         "in.ged",
+         gedcom,
+         QStringLiteral("FILE: line 3: ") + unknown,
+         0,
+         {}},
+        {"GEDCOM, a free entry", {17}, {}, "in.ged", gedcom, {}, 17, QStringLiteral("Unknown")},
+        {"GEDCOM, a new occupation",
+         {15},
+         {},
+         "in.ged",
+         gedcomBanker,
+         QStringLiteral("FILE: line 5: the Occupations list has no free entry left for "
+                        "\"Banker\"") +
+             full,
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TimelineDatabase db;
+        ScriptedUserInterface loading;
+        ASSERT_TRUE(LoadDataFile(db, SourcePath(QStringLiteral("examples/history.vd1")), loading));
+        for (const int entry : c.Blanked) {
+            db.Occupations.Names[static_cast<size_t>(entry)].clear();
+        }
+        if (!c.Renamed17.isEmpty()) {
+            db.Occupations.Names[17] = c.Renamed17;
+        }
+        const TimelineDatabase before = db;
+        const ImportRun run = Import(db, RecordKind::People, c.Bytes, QString::fromLatin1(c.File));
+        if (!c.Message.isEmpty()) {
+            EXPECT_FALSE(run.Ok);
+            EXPECT_EQ(run.Messages, QStringList{c.Message});
+            ExpectSameDataSet(db, before);
+            continue;
+        }
+        ASSERT_TRUE(run.Ok) << run.Messages.join(u'\n').toStdString();
+        for (const PersonRecord& p : db.People) {
+            if (p.Name == u"Avicenna") {
+                EXPECT_EQ(p.Occupation, 15);
+            }
+            if (p.Name == u"Banker Bob" || p.Name == u"Nobody Known" || p.Name == u"Nobody") {
+                EXPECT_EQ(p.Occupation, c.Entry);
+            }
+        }
+        EXPECT_EQ(db.Occupations.Names[static_cast<size_t>(c.Entry)], c.Name);
+        for (size_t k = 1; k < CategoryCapacity; ++k) {
+            if (k != static_cast<size_t>(c.Entry)) {
+                EXPECT_EQ(db.Occupations.Names[k], before.Occupations.Names[k]) << k;
+            }
+        }
+    }
 }
 
 TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
@@ -291,6 +555,14 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     EXPECT_EQ(merged.People, literal.People);
     EXPECT_EQ(merged.SelectedPeopleCount, literal.SelectedPeopleCount);
 
+    // Into an empty data set the new records are ordered where they stand.
+    TimelineDatabase emptyMerged;
+    AppendPeopleInOrder(emptyMerged, added);
+    TimelineDatabase emptyLiteral;
+    AppendPeopleOneByOne(emptyLiteral, added);
+    EXPECT_EQ(emptyMerged.People, emptyLiteral.People);
+    EXPECT_EQ(emptyMerged.SelectedPeopleCount, emptyLiteral.SelectedPeopleCount);
+
     // Out of order already (a hand-edited file): the records go in one by one.
     std::swap(existing[3], existing[30]);
     merged.People = existing;
@@ -298,6 +570,56 @@ TEST(CsvExchange, MergingGivesWhatOneBackwardPassPerRecordGives) {
     literal.People = existing;
     AppendPeopleOneByOne(literal, added);
     EXPECT_EQ(merged.People, literal.People);
+}
+
+// An import must not make a data file the program then refuses to open.
+TEST(CsvExchange, AnImportThatWouldMakeTheDataFileTooLargeIsRefused) {
+    // Just below the largest data file: the records share one description,
+    // so that the test needs little memory.
+    const QString page(64 * 1024, QLatin1Char('x'));
+    TimelineDatabase db = Lists();
+    db.People.assign(8180, APerson(QStringLiteral("Scribe"), 1500, 1550)
+                               .Description(page, QStringLiteral(" "))
+                               .Faction(1)
+                               .Occupation(1));
+    SelectPeople(db);
+    const TimelineDatabase before = db;
+    ImportBatch nothing = StartBatch(db);
+    ASSERT_LT(SavedSizeAfterImport(db, nothing), MaxDataFileSize);
+
+    const QByteArray csv =
+        "name,year1,description\r\nLast,1600," + QByteArray(512 * 1024, 'y') + "\r\n";
+    const ImportRun run = Import(db, RecordKind::People, csv);
+    EXPECT_FALSE(run.Ok);
+    EXPECT_EQ(run.Messages, QStringList{QStringLiteral(
+                                "FILE: with these records the data file would hold more than "
+                                "the 512 MiB a data file can have; nothing was imported")});
+    ExpectSameDataSet(db, before);
+
+    // A small one still comes in.
+    EXPECT_TRUE(Import(db, RecordKind::People, "name,year1\r\nLast,1600\r\n").Ok);
+}
+
+// The size counted before an import is the size of the file saved after it.
+TEST(CsvExchange, TheSizeCountedIsTheSizeSaved) {
+    TimelineDatabase db = Lists();
+    for (int i = 0; i < 120; ++i) {
+        db.People.push_back(APerson(QStringLiteral("Person %1").arg(i), 1000 + i % 7, 1100)
+                                .Faction(1)
+                                .Occupation(1));
+    }
+    QByteArray csv = "name,year1,occupation,description\r\n";
+    for (int i = 0; i < 900; ++i) {
+        csv += "New " + QByteArray::number(i) + "," + QByteArray::number(990 + i % 30) +
+               ",Mason,\"First\r\nsecond\"\r\n";
+    }
+    ImportOutcome outcome = ReadCsv(csv, db, RecordKind::People);
+    ASSERT_TRUE(outcome.Batch);
+    const TimelineDatabase before = db;
+    const qint64 counted = SavedSizeAfterImport(db, *outcome.Batch);
+    EXPECT_EQ(db.People, before.People);  // as it was, once counted
+    ApplyImport(db, std::move(*outcome.Batch));
+    EXPECT_EQ(counted, EncodeDataFile(db).Bytes.size());
 }
 
 TEST(CsvExchange, AnImportTooLargeToNumberItsLinesIsRefusedUnread) {

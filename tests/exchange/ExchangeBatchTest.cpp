@@ -105,6 +105,20 @@ TEST_F(ExchangeBatch, ImportErrorsExitWithOneAndWriteNothing) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// Text quoted from a file reaches a terminal: its control characters are shown,
+// not obeyed.
+TEST_F(ExchangeBatch, ControlCharactersFromAFileAreShownEscaped) {
+    const QString small = Small();
+    const QString csv = Write("bad.csv", "name,year1\r\nA,\x1B]0;owned\x07\x1B[2J\xC2\x9B\x7F\r\n");
+    const ProgramRun run = RunTessaline({QStringLiteral("--import"), QStringLiteral("people"), csv,
+                                         QStringLiteral("--save-as"), Path("never.vd1"), small});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + csv +
+                           QStringLiteral(": line 2: column 2: year1 "
+                                          "\"\\x1b]0;owned\\x07\\x1b[2J\\x9b\\x7f\" is not a "
+                                          "whole number\n"));
+}
+
 TEST_F(ExchangeBatch, UsageErrorsExitWithTwo) {
     const QString small = Small();
     const QString csv = Write("ok.csv", "name,year1\r\nA,1\r\n");

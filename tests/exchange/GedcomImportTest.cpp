@@ -41,6 +41,9 @@ TEST(GedcomImport, DatesGiveTheirYear) {
         {"(unknown)", 0, false},
         {"", 0, false},
         {"MAR", 0, false},
+        {"1 JAN", 0, false},  // a day and a month: no year
+        {"ABT 12 DEC", 0, false},
+        {"BET 1 JAN AND 1700", 0, false},
         {"12000", 0, false},
         {"20001 BC", 0, false},
         {"1234567890123", 0, false},
