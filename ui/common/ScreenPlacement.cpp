@@ -43,9 +43,13 @@ void KeepInsideScreen(QWidget* window) {
         return;  // the window manager fits these to the screen
     }
     // Before the window manager has framed the window its frame is not known:
-    // the client area alone stands for it.
-    const QRect frame = window->frameGeometry();
+    // room is kept for a usual one.
+    QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
+    if (frame == client) {
+        frame = client.marginsAdded(QMargins(8, 32, 8, 8));
+        frame.moveTopLeft(client.topLeft());
+    }
     const QSize margins = frame.size() - client.size();
     const QRect inside = InsideAvailableArea(frame);
     if (inside.size() != frame.size()) {
