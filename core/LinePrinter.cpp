@@ -10,6 +10,12 @@ void UserInterface::RunPrintJob(const PrintJob& job) {
     }
 }
 
+void UserInterface::RunPagedPrintJob(PagedPrintJob& job) {
+    if (std::unique_ptr<LinePrinter> printer = OpenLinePrinter()) {
+        job.Print(*printer, *this);
+    }
+}
+
 TextPagePrinter::TextPagePrinter(int pageHeight, int lineHeight)
     : m_pageHeight(pageHeight), m_lineHeight(lineHeight) {}
 

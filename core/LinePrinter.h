@@ -40,6 +40,33 @@ public:
     // Gives the job up: what was printed so far is not delivered as a finished
     // document. EndDoc must not follow.
     virtual void Abort() {}
+    // The number the foot of the first page shows, for a job that prints a run
+    // of pages from the middle of a document. Called before the first page.
+    virtual void SetFirstPageNumber(long long number) { (void)number; }
+};
+
+class UserInterface;
+
+// A print job whose pages are laid out before any is printed, so that any run
+// of them can be printed alone: a preview paints only the pages it shows.
+class PagedPrintJob {
+public:
+    virtual ~PagedPrintJob() = default;
+
+    // Fits the job to the printer (type size, orientation) and lays out its
+    // pages; returns how many there are. Called before the first page.
+    virtual long long LayOut(LinePrinter& printer) = 0;
+    // Prints pages first .. last (from 0) of the layout on a printer set up as
+    // the one it was laid out on, numbered as in the whole document, then ends
+    // the document. A failure is shown through ui and gives the job up. Returns
+    // whether the pages were printed to the end.
+    virtual bool PrintPages(LinePrinter& printer, UserInterface& ui, long long first,
+                            long long last) = 0;
+    // The whole job, as the Print command prints it.
+    virtual bool Print(LinePrinter& printer, UserInterface& ui) {
+        const long long pages = LayOut(printer);
+        return PrintPages(printer, ui, 0, pages - 1);
+    }
 };
 
 // Fixed line geometry of the text renderer: an A4 page, six lines to the inch.

@@ -131,6 +131,11 @@ public:
 
     WindowGeometry PeopleViewGeometry = DefaultPeopleViewGeometry;
     WindowGeometry EventsViewGeometry = DefaultEventsViewGeometry;
+    // Whether each view was left maximized. The geometry above stays that of
+    // the normal window; the settings file keeps only the geometry, so this
+    // lasts for the run of the program.
+    bool PeopleViewMaximized = false;
+    bool EventsViewMaximized = false;
 
     QString LineBreak = QStringLiteral("\r\n");
 };

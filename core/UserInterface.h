@@ -8,6 +8,7 @@
 
 class TimelineDatabase;
 class LinePrinter;
+class PagedPrintJob;
 class PicturePrinter;
 
 // Everything an operation shows the user or asks of the platform goes through
@@ -39,6 +40,9 @@ public:
     // Runs a Print command's job on the printer chosen last. The desktop shows
     // the pages in a print preview first, from which the user prints them or not.
     virtual void RunPrintJob(const PrintJob& job);
+    // The same for a job laid out in pages first: the desktop's preview then
+    // paints only the pages in view, however long the job.
+    virtual void RunPagedPrintJob(PagedPrintJob& job);
 
     // The printer for pictures of windows, or null when there is none.
     virtual PicturePrinter* Pictures() { return nullptr; }

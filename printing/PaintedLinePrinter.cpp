@@ -33,6 +33,14 @@ void PaintedLinePrinter::Close() {
     }
 }
 
+bool PaintedLinePrinter::BeginPainting(QPainter& painter) {
+    return painter.begin(&Device());
+}
+
+bool PaintedLinePrinter::StartSheet() {
+    return Device().newPage();
+}
+
 bool PaintedLinePrinter::Begin() {
     if (m_painter.isActive()) {
         return true;
@@ -42,7 +50,7 @@ bool PaintedLinePrinter::Begin() {
         return false;
     }
     QPagedPaintDevice& device = Device();
-    if (!m_painter.begin(&device)) {
+    if (!BeginPainting(m_painter)) {
         m_error = StartFailure();
         return false;
     }
@@ -53,7 +61,7 @@ bool PaintedLinePrinter::Begin() {
     m_descent = metrics.descent();
     m_y = 0;
     m_pagePrinted = false;
-    m_pageNumber = 1;
+    m_pageNumber = m_firstPageNumber;
     m_pageNote = m_note;
     return true;
 }
@@ -124,7 +132,7 @@ void PaintedLinePrinter::DrawFoot() {
 
 bool PaintedLinePrinter::StartNextPage() {
     DrawFoot();
-    if (!Device().newPage()) {
+    if (!StartSheet()) {
         m_error = QStringLiteral("The printer could not start a new page.");
         return false;
     }

@@ -29,6 +29,7 @@ public:
     int FitColumns(int columns) override;
     void SetPageNote(const QString& note) override { m_note = note; }
     void Abort() override;
+    void SetFirstPageNumber(long long number) override { m_firstPageNumber = number; }
 
     // The type size lines are printed in.
     double PointSize() const { return m_font.pointSizeF(); }
@@ -54,6 +55,12 @@ protected:
     virtual QString PrintFile() const = 0;
     // Ends painting; a subclass that owns its device calls this in its destructor.
     void Close();
+    // Starts the painter on what the pages are painted on, by default the device.
+    // A subclass may paint elsewhere, in the device's units, and keep the device
+    // for its measures alone.
+    virtual bool BeginPainting(QPainter& painter);
+    // Starts the next sheet of what is painted on.
+    virtual bool StartSheet();
 
 private:
     bool Begin();
@@ -76,7 +83,8 @@ private:
     double m_ascent = 0;
     double m_descent = 0;
     bool m_pagePrinted = false;
-    int m_pageNumber = 0;
+    long long m_pageNumber = 0;
+    long long m_firstPageNumber = 1;
     QString m_note;      // for pages started from now on
     QString m_pageNote;  // of the page in hand
     QString m_error;

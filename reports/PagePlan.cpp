@@ -88,10 +88,23 @@ bool SameColumns(const PlannedPage& a, const PlannedPage& b) {
 
 PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
                    UserInterface& ui, const PrintProgress& progress) {
-    const long long total = progress ? plan.TextLineCount() : 0;
+    return PrintPlanPages(plan, lines, printer, ui, 0, plan.pages.size(), progress);
+}
+
+PrintEnd PrintPlanPages(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
+                        UserInterface& ui, size_t first, size_t last,
+                        const PrintProgress& progress) {
+    last = std::min(last, plan.pages.empty() ? 0 : plan.pages.size() - 1);
+    long long total = 0;
+    for (size_t p = first; progress && p <= last && p < plan.pages.size(); ++p) {
+        total += plan.pages[p].lineCount;
+    }
     long long done = 0;
+    if (first > 0) {
+        printer.SetFirstPageNumber(static_cast<long long>(first) + 1);
+    }
     QString note;
-    for (size_t p = 0; p < plan.pages.size(); ++p) {
+    for (size_t p = first; p <= last && p < plan.pages.size(); ++p) {
         const PlannedPage& page = plan.pages[p];
         if (page.note != note) {
             note = page.note;
@@ -115,7 +128,7 @@ PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& pr
                 return Cancel(printer);
             }
         }
-        const bool runEnds = p + 1 == plan.pages.size() || !SameColumns(page, plan.pages[p + 1]);
+        const bool runEnds = p == last || !SameColumns(page, plan.pages[p + 1]);
         if (progress && runEnds && !progress(done, total)) {
             return Cancel(printer);
         }

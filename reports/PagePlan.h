@@ -72,3 +72,8 @@ enum class PrintEnd { Printed, Failed, Cancelled };
 // is shown and the job given up; a cancel gives the job up quietly.
 PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
                    UserInterface& ui, const PrintProgress& progress = {});
+// The same for pages first .. last (from 0, within the plan) alone, numbered
+// as in the whole plan: what they print is what PrintPlan prints on them.
+PrintEnd PrintPlanPages(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
+                        UserInterface& ui, size_t first, size_t last,
+                        const PrintProgress& progress = {});

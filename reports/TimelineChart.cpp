@@ -56,21 +56,42 @@ PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, in
     return plan;
 }
 
+ChartPrintJob::ChartPrintJob(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
+                             const QString& note)
+    : m_text(text),
+      m_lines(SplitLines(m_text)),
+      m_yearsPerLine(yearsPerLine),
+      m_rangeStart(rangeStart),
+      m_rangeEnd(rangeEnd),
+      m_note(note) {}
+
+long long ChartPrintJob::LayOut(LinePrinter& printer) {
+    const int partWidth = ChartPartWidth(m_yearsPerLine, printer.FitColumns(m_yearsPerLine));
+    if (partWidth < m_yearsPerLine) {
+        printer.FitColumns(partWidth);  // the narrower parts may take larger type
+    }
+    m_plan = PlanChartPages(static_cast<qsizetype>(m_lines.size()), m_yearsPerLine, partWidth,
+                            m_rangeStart, m_rangeEnd, printer.LinesPerPage(ChartBottomZoneTwips),
+                            m_note);
+    return static_cast<long long>(m_plan.pages.size());
+}
+
+bool ChartPrintJob::PrintPages(LinePrinter& printer, UserInterface& ui, long long first,
+                               long long last) {
+    return PrintPlanPages(m_plan, m_lines, printer, ui, static_cast<size_t>(std::max(first, 0LL)),
+                          static_cast<size_t>(std::max(last, 0LL)),
+                          m_progress) == PrintEnd::Printed;
+}
+
 bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
                 LinePrinter& printer, UserInterface& ui, const ChartProgress& progress,
                 const QString& note) {
     if (yearsPerLine < MinYearsPerLine) {
         return false;
     }
-    const int partWidth = ChartPartWidth(yearsPerLine, printer.FitColumns(yearsPerLine));
-    if (partWidth < yearsPerLine) {
-        printer.FitColumns(partWidth);  // the narrower parts may take larger type
-    }
-    const TextLines lines = SplitLines(text);
-    const PagePlan plan =
-        PlanChartPages(static_cast<qsizetype>(lines.size()), yearsPerLine, partWidth, rangeStart,
-                       rangeEnd, printer.LinesPerPage(ChartBottomZoneTwips), note);
-    return PrintPlan(plan, lines, printer, ui, progress) == PrintEnd::Printed;
+    ChartPrintJob job(text, yearsPerLine, rangeStart, rangeEnd, note);
+    job.SetProgress(progress);
+    return job.Print(printer, ui);
 }
 
 QString YearsPerLineText(const QString& text) {

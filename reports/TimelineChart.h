@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <utility>
+
 #include "PagePlan.h"
+#include "core/LinePrinter.h"
 
 class LinePrinter;
 class UserInterface;
@@ -41,6 +44,35 @@ int ChartPartWidth(int yearsPerLine, int columnsThatFit);
 // carrying its years (and note) at the foot of its pages.
 PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, int rangeStart,
                         int rangeEnd, int linesPerPage, const QString& note = {});
+
+// The chart as a print job laid out in pages: the type is fitted to the
+// strip's width, and a strip too wide for the page even so is printed in parts
+// side by side. Keeps a copy of the text (shared, not copied, while nobody
+// changes the original).
+class ChartPrintJob : public PagedPrintJob {
+public:
+    ChartPrintJob(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
+                  const QString& note = {});
+    ChartPrintJob(const ChartPrintJob&) = delete;
+    ChartPrintJob& operator=(const ChartPrintJob&) = delete;
+
+    long long LayOut(LinePrinter& printer) override;
+    bool PrintPages(LinePrinter& printer, UserInterface& ui, long long first,
+                    long long last) override;
+    // Told while pages are printed; false cancels the job.
+    void SetProgress(ChartProgress progress) { m_progress = std::move(progress); }
+    const PagePlan& Plan() const { return m_plan; }
+
+private:
+    QString m_text;
+    TextLines m_lines;  // into m_text
+    int m_yearsPerLine;
+    int m_rangeStart;
+    int m_rangeEnd;
+    QString m_note;
+    PagePlan m_plan;
+    ChartProgress m_progress;
+};
 
 // The whole job on the planned pages, then the end of the document. The type
 // is fitted to the strip's width; a strip too wide for the page even so is

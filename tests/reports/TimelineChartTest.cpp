@@ -250,6 +250,45 @@ TEST(ChartFit, TheNoteFollowsTheYearsOnEveryPage) {
               QStringList{QStringLiteral("Years 1791 to 1870   Shows 1 of 3 selected records")});
 }
 
+// A preview prints one page, or a few, from the middle of the chart: each run
+// of pages prints what the whole job prints on them, under the same notes,
+// numbered as in the whole, and ends its document.
+TEST(ChartJob, AnyRunOfPagesPrintsWhatTheWholeJobPrintsThere) {
+    QStringList lines;
+    for (int i = 0; i < 23; ++i) {
+        lines.append(Ruler(20 + 7 * i));
+    }
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    ScriptedUserInterface ui;
+    RecordingPrinter whole(4800);  // nine lines of text under the header
+    ChartPrintJob job(text, 40, 1790, 1880, QStringLiteral("note"));
+    const long long pages = job.LayOut(whole);
+    ASSERT_TRUE(job.PrintPages(whole, ui, 0, pages - 1));
+    ASSERT_EQ(static_cast<long long>(whole.Pages().size()), pages);
+    ASSERT_GT(pages, 6);
+    EXPECT_EQ(whole.FirstPageNumber, 1);
+
+    const std::pair<long long, long long> runs[] = {
+        {0, 0}, {1, 1}, {3, 5}, {pages - 1, pages - 1}, {pages - 3, pages - 1}};
+    for (const auto& [first, last] : runs) {
+        RecordingPrinter part(4800);
+        ChartPrintJob again(text, 40, 1790, 1880, QStringLiteral("note"));
+        ASSERT_EQ(again.LayOut(part), pages);
+        EXPECT_TRUE(again.PrintPages(part, ui, first, last)) << first;
+        EXPECT_TRUE(part.Ended()) << first;
+        EXPECT_EQ(part.FirstPageNumber, first + 1) << first;
+        ASSERT_EQ(static_cast<long long>(part.Pages().size()), last - first + 1) << first;
+        for (long long p = first; p <= last; ++p) {
+            EXPECT_EQ(part.Pages()[static_cast<size_t>(p - first)],
+                      whole.Pages()[static_cast<size_t>(p)])
+                << "page " << p;
+        }
+        ASSERT_FALSE(part.Notes.isEmpty());
+        EXPECT_EQ(part.Notes.front(), job.Plan().pages[static_cast<size_t>(first)].note) << first;
+    }
+    EXPECT_TRUE(ui.Log.empty());
+}
+
 TEST(YearsPerLineRule, KeepsTheLeadingNumberWithinTenToThreeHundred) {
     const std::pair<const char*, const char*> cases[] = {
         {"80", "80"},    {"12abc", "12"},  {"abc", "10"},  {"", "10"},    {"5", "10"},

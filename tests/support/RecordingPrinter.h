@@ -20,6 +20,7 @@ public:
     int FitColumns(int columns) override;
     void SetPageNote(const QString& note) override { Notes.append(note); }
     void Abort() override;
+    void SetFirstPageNumber(long long number) override { FirstPageNumber = number; }
 
     // Every call as "page", "line:<text>" or "end".
     QStringList Calls;
@@ -32,6 +33,7 @@ public:
     std::vector<int> Fitted;
     QStringList Notes;
     bool Aborted = false;
+    long long FirstPageNumber = 1;
 
 private:
     int m_lineCalls = 0;

@@ -29,6 +29,7 @@
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
 #include "ui/common/PrinterTarget.h"
+#include "ui/common/ScreenPlacement.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -454,5 +455,6 @@ void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QW
     }
     window = new ChartWindow(kind, db, ui, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    KeepInsideScreen(window);
     window->show();
 }

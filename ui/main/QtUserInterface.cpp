@@ -14,6 +14,7 @@
 #include "FileDialogs.h"
 #include "core/QuietUserInterface.h"
 #include "ui/common/PrinterTarget.h"
+#include "ui/common/PrintPreview.h"
 #include "ui/common/QtLinePrinter.h"
 #include "ui/timeline/CurStats.h"
 
@@ -144,6 +145,20 @@ void QtUserInterface::RunPrintJob(const PrintJob& job) {
                      });
     if (preview.exec() == QDialog::Accepted) {
         for (const QString& text : std::as_const(said)) {
+            ShowMessage(text);
+        }
+    }
+}
+
+void QtUserInterface::RunPagedPrintJob(PagedPrintJob& job) {
+    if (!PrinterUsable() && !ChoosePrinter()) {
+        return;
+    }
+    // Only the pages in view are drawn, so that a job of thousands of pages
+    // opens at once and holds no more than a few pages.
+    PrintPreview preview(job, m_printer, DialogParent());
+    if (preview.exec() == QDialog::Accepted) {
+        for (const QString& text : preview.Said()) {
             ShowMessage(text);
         }
     }

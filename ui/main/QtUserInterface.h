@@ -27,6 +27,7 @@ public:
     bool ChoosePrinter() override;
     std::unique_ptr<LinePrinter> OpenLinePrinter() override;
     void RunPrintJob(const PrintJob& job) override;
+    void RunPagedPrintJob(PagedPrintJob& job) override;
     bool OpenTextFile(const QString& path) override;
 
     PicturePrinter* Pictures() override { return this; }

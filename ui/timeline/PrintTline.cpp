@@ -131,6 +131,44 @@ void PrintTline::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// The chart job that shows its progress while the whole of it prints; the
+// preview's pages come quickly enough to need none.
+class ChartJobWithProgress : public ChartPrintJob {
+public:
+    ChartJobWithProgress(const QString& text, const TimelineDatabase& db, int yearsPerLine,
+                         const QString& note, QWidget* parent)
+        : ChartPrintJob(text, yearsPerLine, db.RangeStart, db.RangeEnd, note), m_parent(parent) {}
+
+    bool Print(LinePrinter& printer, UserInterface& ui) override {
+        // Modal for the whole program: while the job runs no window may close,
+        // reload or edit what is being printed, and no Print starts again.
+        QProgressDialog progress(QStringLiteral("Printing the timeline chart ..."),
+                                 QStringLiteral("Cancel"), 0, 1000, m_parent);
+        progress.setWindowTitle(QStringLiteral("Timeline Print"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(ChartProgressDelayMs);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        // Escape closes the box as a rejection; it must cancel the job, not hide the box.
+        QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+        SetProgress([&progress](long long done, long long total) {
+            progress.setValue(total > 0 ? static_cast<int>(done * 999 / total) : 999);
+            return !progress.wasCanceled();
+        });
+        const bool printed = ChartPrintJob::Print(printer, ui);
+        SetProgress({});
+        progress.close();
+        return printed;  // a failure has been shown; a cancel needs no word
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+}  // namespace
+
 void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterface& ui,
                    QWidget* parent, const QString& note) {
     ChartOptionTexts chosen;
@@ -143,26 +181,6 @@ void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterfac
     if (yearsPerLine < MinYearsPerLine) {
         return;  // cancelled: no print job at all
     }
-    ui.RunPrintJob([&](LinePrinter& printer, UserInterface& jobUi) {
-        // Modal for the whole program: while the job runs no window may close,
-        // reload or edit what is being printed, and no Print starts again.
-        QProgressDialog progress(QStringLiteral("Printing the timeline chart ..."),
-                                 QStringLiteral("Cancel"), 0, 1000, parent);
-        progress.setWindowTitle(QStringLiteral("Timeline Print"));
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(ChartProgressDelayMs);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        // Escape closes the box as a rejection; it must cancel the job, not hide the box.
-        QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
-        const bool printed = PrintChart(
-            text, yearsPerLine, db.RangeStart, db.RangeEnd, printer, jobUi,
-            [&progress](long long done, long long total) {
-                progress.setValue(total > 0 ? static_cast<int>(done * 999 / total) : 999);
-                return !progress.wasCanceled();
-            },
-            note);
-        progress.close();
-        return printed;  // a failure has been shown; a cancel needs no word
-    });
+    ChartJobWithProgress job(text, db, yearsPerLine, note, parent);
+    ui.RunPagedPrintJob(job);
 }

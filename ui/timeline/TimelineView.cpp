@@ -1,5 +1,6 @@
 #include "TimelineView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +27,7 @@
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindows.h"
@@ -73,6 +76,7 @@ const TimelineViewTraits& PeopleViewTraits() {
         &TimelineDatabase::PeopleChanged,
         &TimelineDatabase::CurrentPerson,
         &TimelineDatabase::PeopleViewGeometry,
+        &TimelineDatabase::PeopleViewMaximized,
         DefaultPeopleViewGeometry,
         &TimelineDatabase::PeopleCount,
         &PersonAtLine,
@@ -92,6 +96,7 @@ const TimelineViewTraits& EventsViewTraits() {
         &TimelineDatabase::EventsChanged,
         &TimelineDatabase::CurrentEvent,
         &TimelineDatabase::EventsViewGeometry,
+        &TimelineDatabase::EventsViewMaximized,
         DefaultEventsViewGeometry,
         &TimelineDatabase::EventCount,
         &EventAtLine,
@@ -133,39 +138,16 @@ QRect UsableOuterGeometry(const WindowGeometry& geometry, const WindowGeometry& 
     }
     outer.setSize(outer.size().expandedTo(minimum));
 
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) {
-        return outer;
+    // A place on no screen at all (another monitor, or numbers gone wrong) gives
+    // way to the usual one; a window partly off its screen is brought onto it.
+    bool onAScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        onAScreen = onAScreen || screen->availableGeometry().intersects(outer);
     }
-    // The window can be grabbed and moved while a good part of its title strip
-    // is on a screen.
-    const QSize grip(std::min(outer.width(), TwipsToPixelsX(900)), TwipsToPixelsY(150));
-    QScreen* target = nullptr;
-    for (QScreen* screen : screens) {
-        const QRect strip(outer.topLeft(), QSize(outer.width(), TwipsToPixelsY(450)));
-        const QRect visible = screen->availableGeometry().intersected(strip);
-        if (visible.width() >= grip.width() && visible.height() >= grip.height()) {
-            target = screen;
-            break;
-        }
-    }
-    const bool reachable = target != nullptr;
-    if (!target) {
-        target = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen() : screens[0];
+    if (!onAScreen) {
         outer.moveTopLeft(usual.topLeft());
     }
-    const QRect available = target->availableGeometry();
-    outer.setSize(
-        outer.size().boundedTo(available.size()).expandedTo(minimum.boundedTo(available.size())));
-    if (!reachable) {
-        outer.moveLeft(
-            std::clamp(outer.left(), available.left(),
-                       std::max(available.left(), available.right() - outer.width() + 1)));
-        outer.moveTop(
-            std::clamp(outer.top(), available.top(),
-                       std::max(available.top(), available.bottom() - outer.height() + 1)));
-    }
-    return outer;
+    return InsideAvailableArea(outer);
 }
 
 TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& db,
@@ -302,7 +284,23 @@ QRect TimelineView::OuterGeometry() const {
     return QRect(pos(), size().grownBy(isVisible() ? m_placedWith : FrameMargins()));
 }
 
+namespace {
+
+// How long a window manager may take to bring a view back from maximized.
+constexpr int RestoreSettleMs = 1000;
+
+bool FillsTheScreen(const QWidget* window) {
+    return (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+}  // namespace
+
 void TimelineView::Place() {
+    if (isVisible() && FillsTheScreen(this)) {
+        // A maximized view stays maximized; the window manager keeps its normal
+        // geometry, which is the one stored.
+        return;
+    }
     m_placedAt = UsableOuterGeometry(m_db.*(m_traits.Geometry), m_traits.DefaultGeometry);
     m_placedWith = FrameMargins();
     // The frame's real size is known only once the window manager has framed
@@ -310,6 +308,10 @@ void TimelineView::Place() {
     m_awaitingFrame = !isVisible() || m_placedWith.isNull();
     move(m_placedAt.topLeft());
     resize(m_placedAt.size().shrunkBy(m_placedWith));
+    if (!isVisible() && m_db.*(m_traits.Maximized)) {
+        // Shown maximized over the normal geometry just set.
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 void TimelineView::PlaceAgainOnceFramed() {
@@ -342,14 +344,34 @@ void TimelineView::LayOutChildren() {
 }
 
 void TimelineView::ApplyResizeRule() {
+    if (isVisible() && FillsTheScreen(this)) {
+        // The stored geometry stays that of the normal window.
+        LayOutChildren();
+        return;
+    }
+    if (isMinimized()) {
+        return;
+    }
     const QRect outer = OuterGeometry();
+    if (m_restoring) {
+        // On its way back from maximized the window passes through sizes and
+        // places that are neither; the normal geometry stays stored meanwhile.
+        LayOutChildren();
+        const WindowGeometry& stored = m_db.*(m_traits.Geometry);
+        m_restoring = outer != TwipsToPixels(stored.Left, stored.Top, stored.Width, stored.Height);
+        return;
+    }
     const int width = PixelsToTwipsX(outer.width());
     const int height = PixelsToTwipsY(outer.height());
     if (height > ResizeMinHeightTwips && width > ResizeMinWidthTwips) {
         // The text area fills the window below its menu bar.
         LayOutChildren();
-        m_db.*(m_traits.Geometry) = {PixelsToTwipsX(outer.left()), PixelsToTwipsY(outer.top()),
-                                     width, height};
+        const WindowGeometry now{PixelsToTwipsX(outer.left()), PixelsToTwipsY(outer.top()), width,
+                                 height};
+        if (now != m_db.*(m_traits.Geometry)) {
+            m_storedBefore = m_db.*(m_traits.Geometry);
+            m_db.*(m_traits.Geometry) = now;
+        }
     }
 }
 
@@ -362,8 +384,9 @@ void TimelineView::Build() {
     // The text area keeps lines apart with plain line feeds; converting in place
     // spares a second copy of a text that may run to millions of characters.
     built.Text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    m_text->setPlainText(built.Text);
+    FillText(built.Text);
     m_text->moveCursor(QTextCursor::Start);
+    m_text->setExtraSelections({});
     m_shown = built.Shown;
     m_selected = built.Selected;
     m_lineRecords = m_traits.Kind == TimelineKind::People ? LineRecords(m_db.People, m_shown)
@@ -380,6 +403,67 @@ void TimelineView::Build() {
         LayOutChildren();
     }
     m_text->setUpdatesEnabled(true);
+    ShowFirstRecord();
+}
+
+void TimelineView::FillText(const QString& text) {
+    if (text.size() <= m_fillPiece) {
+        m_text->setPlainText(text);
+        return;
+    }
+    // A long text goes in piece by piece, with a progress box between the
+    // pieces once the whole looks like taking longer than a moment. Nothing may
+    // be done meanwhile: the box is modal and cannot be cancelled.
+    QProgressDialog progress(
+        QStringLiteral("Building the %1 ...").arg(QLatin1StringView(m_traits.Caption)), QString(),
+        0, 1000, this);
+    progress.setWindowTitle(QLatin1StringView(m_traits.Caption));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(ViewProgressDelayMs);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    m_text->clear();
+    QTextDocument* document = m_text->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = std::min(m_fillPiece, text.size() - at);
+        end.insertText(QStringView(text).sliced(at, length).toString());
+        at += length;
+        progress.setValue(static_cast<int>(at * 1000 / text.size()));
+    }
+    document->setUndoRedoEnabled(undo);
+    progress.close();
+}
+
+void TimelineView::ShowFirstRecord() {
+    // The caret stays at the start of the text, where a click after an edit
+    // expects it; only the view moves, to where the first line's record stands.
+    const QTextBlock first = m_text->document()->firstBlock();
+    const QString line = first.text();
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start) == QLatin1Char(' ')) {
+        ++start;
+    }
+    // Laying the line out now gives the scroll bar its range before the window is painted.
+    m_text->document()->documentLayout()->blockBoundingRect(first);
+    const qreal advance = QFontMetricsF(m_text->font()).horizontalAdvance(QLatin1Char('x'));
+    const qreal margin = m_text->document()->documentMargin();
+    const bool fits =
+        margin + static_cast<qreal>(line.size()) * advance <= m_text->viewport()->width();
+    ScrollToColumn(
+        start == line.size() || fits ? 0 : static_cast<int>(std::max<qsizetype>(start - 2, 0)));
+}
+
+void TimelineView::ScrollToColumn(int column) {
+    const qreal advance = QFontMetricsF(m_text->font()).horizontalAdvance(QLatin1Char('x'));
+    // Column 0 keeps the margin before it in view, as the text starts out.
+    m_text->horizontalScrollBar()->setValue(
+        column == 0 ? 0
+                    : static_cast<int>(
+                          std::lround(m_text->document()->documentMargin() + column * advance)));
 }
 
 QString TimelineView::Text() const {
@@ -508,10 +592,36 @@ bool TimelineView::Find(const QString& text, FindFrom from) {
                            std::min(BarColumn(year1, m_db.RangeStart), block.length() - 1));
         m_text->setTextCursor(cursor);
         m_text->ensureCursorVisible();
+        MarkFound(block, name, BarColumn(year1, m_db.RangeStart));
         return true;
     }
+    m_text->setExtraSelections({});
     m_findStatus->setText(QStringLiteral("Not found"));
     return false;
+}
+
+void TimelineView::MarkFound(const QTextBlock& block, const QString& name, int barColumn) {
+    // The line in a light shade of the selection colour, its name in the full one.
+    QTextEdit::ExtraSelection line;
+    line.cursor = QTextCursor(block);
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(60);
+    line.format.setBackground(shade);
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    QList<QTextEdit::ExtraSelection> marks{line};
+    const qsizetype at =
+        block.text().indexOf(name, std::min<qsizetype>(barColumn, block.length() - 1));
+    if (!name.isEmpty() && at >= 0) {
+        QTextEdit::ExtraSelection found;
+        found.cursor = QTextCursor(block);
+        found.cursor.setPosition(block.position() + static_cast<int>(at));
+        found.cursor.setPosition(block.position() + static_cast<int>(at + name.size()),
+                                 QTextCursor::KeepAnchor);
+        found.format.setBackground(palette().color(QPalette::Highlight));
+        found.format.setForeground(palette().color(QPalette::HighlightedText));
+        marks.append(found);
+    }
+    m_text->setExtraSelections(marks);
 }
 
 void TimelineView::FindNext() {
@@ -547,12 +657,7 @@ void TimelineView::GoToYear(int year) {
     QTextCursor cursor = m_text->textCursor();
     cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
     m_text->setTextCursor(cursor);
-    const qreal advance = QFontMetricsF(m_text->font()).horizontalAdvance(QLatin1Char('x'));
-    QScrollBar* scroll = m_text->horizontalScrollBar();
-    // Column 0 keeps the margin before it in view, as the text starts out.
-    scroll->setValue(column == 0 ? 0
-                                 : static_cast<int>(std::lround(
-                                       m_text->document()->documentMargin() + column * advance)));
+    ScrollToColumn(column);
 }
 
 void TimelineView::Stats() {
@@ -590,8 +695,43 @@ void TimelineView::resizeEvent(QResizeEvent* event) {
     ApplyResizeRule();
 }
 
+void TimelineView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible() || isMinimized()) {
+        return;
+    }
+    bool& maximized = m_db.*(m_traits.Maximized);
+    const bool fills = FillsTheScreen(this);
+    if (fills && !maximized) {
+        // A window manager may hand the window its maximized size before it says
+        // so: that size was stored as the normal one, and is taken back.
+        const QRect outer = frameGeometry();
+        const WindowGeometry& stored = m_db.*(m_traits.Geometry);
+        if (stored.Width == PixelsToTwipsX(outer.width()) &&
+            stored.Height == PixelsToTwipsY(outer.height()) && m_storedBefore.Width > 0) {
+            m_db.*(m_traits.Geometry) = m_storedBefore;
+        }
+    }
+    if (maximized && !fills) {
+        m_restoring = true;
+        // A window manager that puts the window somewhere else than asked has
+        // the last word: what the window then measures is stored.
+        QTimer::singleShot(RestoreSettleMs, this, [this] {
+            if (m_restoring) {
+                m_restoring = false;
+                ApplyResizeRule();
+            }
+        });
+    }
+    maximized = fills;
+    ApplyResizeRule();
+}
+
 void TimelineView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (m_restoring) {
+        ApplyResizeRule();  // only says whether the window is back where it was
+    }
     // A window manager frames a window some time after it is mapped, and the
     // window moves into the frame then.
     PlaceAgainOnceFramed();

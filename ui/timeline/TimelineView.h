@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class QTextBlock;
 class QTextDocument;
 class UserInterface;
 
@@ -28,6 +30,7 @@ struct TimelineViewTraits {
     bool TimelineDatabase::*ChangedFlag;
     int TimelineDatabase::*CurrentIndex;
     WindowGeometry TimelineDatabase::*Geometry;
+    bool TimelineDatabase::*Maximized;
     WindowGeometry DefaultGeometry;
     int (TimelineDatabase::*Count)() const;
     int (*AtLine)(const TimelineDatabase&, int);
@@ -50,6 +53,10 @@ inline constexpr int ResizeMinWidthTwips = 60;
 // n + 1 and p = the next CR from p + 2 (1-based positions). The lines are read
 // from the document itself, so a click costs no copy of a large text.
 int LineOfCaret(const QTextDocument& text, qsizetype caretOffset, int cap);
+
+// How long building a view's text runs before its progress box shows (tests
+// shorten it).
+inline int ViewProgressDelayMs = 500;
 
 // A timeline window: one line of timeline text per selected record in an
 // editable fixed-pitch text area; a click opens the record of the caret's line.
@@ -110,6 +117,8 @@ public:
 
     // For tests and the benchmark: a smaller text limit, another editor.
     void SetTextLimit(qsizetype limit) { m_limit = limit; }
+    // Texts longer than this go into the text area in pieces of this size.
+    void SetFillPiece(qsizetype characters) { m_fillPiece = std::max<qsizetype>(characters, 1); }
     void SetEntryWindow(std::function<void()> show) { m_showEntry = std::move(show); }
     // The outer geometry in pixels as the resize rule sees it.
     QRect OuterGeometry() const;
@@ -118,6 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -128,6 +138,16 @@ private:
     void LayOutChildren();
     QMargins FrameMargins() const;
     void HideFindBar();
+    // Marks the line of a record found and the record's name on it.
+    void MarkFound(const QTextBlock& block, const QString& name, int barColumn);
+    // Scrolls sideways to where the first line's record stands, when the line
+    // does not fit in view from its start.
+    void ShowFirstRecord();
+    // Puts text (lines separated by line feeds) into the text area, showing
+    // progress when that takes a while.
+    void FillText(const QString& text);
+    // Scrolls sideways so that column (from 0) stands at the left edge.
+    void ScrollToColumn(int column);
     // Builds the text again if the records changed since, as a click does.
     void RebuildIfStale();
 
@@ -144,11 +164,16 @@ private:
     std::vector<int> m_lineRecords;  // the record shown on each line, as built
     std::function<void()> m_showEntry;
     qsizetype m_limit = TimelineTextSafetyLimit;
+    qsizetype m_fillPiece = 1 << 20;
     int m_shown = 0;
     int m_selected = 0;
     QRect m_placedAt;       // the outer geometry Place() put the window at
     QMargins m_placedWith;  // the frame it reckoned with
     bool m_awaitingFrame = false;
+    // The geometry stored before the last resize, for a resize that turns out
+    // to have been the window manager maximizing the window.
+    WindowGeometry m_storedBefore;
+    bool m_restoring = false;  // on the way back from maximized
 };
 
 // The People Timeline window.
@@ -166,6 +191,6 @@ public:
 };
 
 // Where a window stored at geometry (twips, outer size) should stand so that it
-// is usable: a size no smaller than a working minimum and no larger than the
-// screen, and its title strip on a screen. fallback is used for what is absurd.
+// is usable: a size no smaller than a working minimum, wholly inside the
+// available area of a screen. fallback is used for what is absurd.
 QRect UsableOuterGeometry(const WindowGeometry& geometry, const WindowGeometry& fallback);

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,24 @@ protected:
     ScriptedUserInterface ui;
     std::vector<int> opened;
 };
+
+// The chart's usual size is larger than a small screen: the window opens
+// wholly inside the screen less its panels.
+TEST_F(ChartWindowTest, OpensInsideTheScreen) {
+    QWidget owner;
+    ShowChartWindow(ChartKind::People, db, ui, &owner);
+    ChartWindow* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        window = window ? window : qobject_cast<ChartWindow*>(top);
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    window->close();
+    QApplication::processEvents();
+}
 
 TEST_F(ChartWindowTest, ShowsTheSelectedRecordsAndCountsThoseUnderTheMouse) {
     auto window = Open();

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QSpinBox>
 
 #include "core/LinePrinter.h"
 #include "core/TimelineDatabase.h"
@@ -20,6 +24,8 @@
 #include "support/ModalWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waiting.h"
+#include "ui/common/PrintPreview.h"
+#include "ui/common/QtLinePrinter.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
 #include "ui/timeline/CurStats.h"
@@ -279,6 +285,80 @@ TEST(QtUserInterface, EachPrintShowsItsPagesInAPreviewFirst) {
         EXPECT_GE(pages, 1) << name;
         EXPECT_FALSE(QFile::exists(pdf)) << name;  // nothing printed, and nothing said
     }
+}
+
+// A chart of hundreds of pages: the preview paints the pages in view and few
+// more, wherever the user goes, and Print prints every page of the job.
+TEST(QtUserInterface, APagedPreviewPaintsOnlyThePagesInViewAndPrintsTheWholeJob) {
+    QTemporaryDir dir;
+    QtUserInterface ui;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    ui.Printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.Printer().setOutputFileName(pdf);
+    QStringList lines;
+    for (int i = 0; i < 150; ++i) {
+        lines.append(QString(i * 5, QLatin1Char(' ')) + QStringLiteral("[--Person %1--]").arg(i));
+    }
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    long long expected = 0;
+    {
+        QPrinter measure;
+        measure.setOutputFormat(QPrinter::PdfFormat);
+        measure.setOutputFileName(dir.filePath(QStringLiteral("unused.pdf")));
+        QtLinePrinter printer(measure);
+        ChartPrintJob sizing(text, 10, 0, 800);
+        expected = sizing.LayOut(printer);
+    }
+    ASSERT_GT(expected, 150);
+
+    ChartPrintJob job(text, 10, 0, 800);
+    long long pages = 0;
+    std::vector<long long> painted;
+    QStringList seen;
+    ModalWatcher watcher(
+        [&](QWidget* modal) {
+            seen.append(QLatin1StringView(modal->metaObject()->className()));
+            if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                dialog->accept();
+                return;
+            }
+            auto* preview = qobject_cast<PrintPreview*>(modal);
+            ASSERT_NE(preview, nullptr);
+            PreviewPages* view = preview->Pages();
+            ASSERT_TRUE(WaitUntil([view] { return view->PagesPainted() > 0; }))
+                << "no page was painted";
+            pages = view->PageCount();
+            painted.push_back(view->PagesPainted());
+            for (const long long page : {pages - 1, pages / 2}) {
+                view->GoToPage(page);
+                view->viewport()->repaint();
+                EXPECT_EQ(view->CurrentPage(), page);
+                EXPECT_EQ(preview->findChild<QSpinBox*>(QStringLiteral("PageNumber"))->value(),
+                          page + 1);
+                painted.push_back(view->PagesPainted());
+            }
+            preview->findChild<QAction*>(QStringLiteral("ZoomIn"))->trigger();
+            view->viewport()->repaint();
+            EXPECT_EQ(view->CurrentPage(), pages / 2);  // zooming keeps the page in view
+            painted.push_back(view->PagesPainted());
+            preview->Print();
+        },
+        ModalWatcher::Times::Every);
+    ui.RunPagedPrintJob(job);
+
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PrintPreview"), QStringLiteral("QPrintDialog")}));
+    EXPECT_EQ(pages, expected);
+    ASSERT_EQ(painted.size(), 4u);
+    // A few pages for each view: the view holds a page or two, never hundreds.
+    long long before = 0;
+    for (const long long count : painted) {
+        EXPECT_GT(count, before);
+        EXPECT_LE(count - before, 6);
+        before = count;
+    }
+    const QByteArray bytes = ReadBytes(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,43 @@ TEST_F(FramedGeometryTest, EventsViewComesBackAtTheOuterGeometryItLeft) {
             return std::unique_ptr<TimelineView>(std::move(view));
         },
         &TimelineDatabase::EventsViewGeometry);
+}
+
+// Maximized by the window manager, as a user does with the title bar, the view
+// stays maximized and on the screen through a rebuild, and keeps its normal
+// geometry for when it is made normal again.
+TEST_F(FramedGeometryTest, MaximizedViewStaysMaximizedThroughARebuild) {
+    TimelineDatabase db = SmallDataSet();
+    db.PeopleViewGeometry = {1500, 1200, 9000, 4500};
+    Ptime view(db, ui);
+    view.Open();
+    if (!WaitForFrame(&view)) {
+        GTEST_SKIP() << "no window manager draws frames here";
+    }
+    ASSERT_TRUE(Settle(&view));
+    const QRect normal = view.frameGeometry();
+    const WindowGeometry stored = db.PeopleViewGeometry;
+    view.showMaximized();
+    ASSERT_TRUE(WaitUntil([&] { return view.isMaximized(); })) << "never maximized";
+    ASSERT_TRUE(Settle(&view));
+    const QRect maximized = view.frameGeometry();
+    const QRect screen = view.screen()->availableGeometry();
+    ASSERT_GT(maximized.width(), normal.width());
+    EXPECT_EQ(db.PeopleViewGeometry, stored);
+
+    view.Build();  // Select ▸ OK, or a click after an edit
+    ASSERT_TRUE(Settle(&view)) << "the window kept moving after the rebuild";
+    EXPECT_TRUE(view.isMaximized());
+    EXPECT_EQ(view.frameGeometry(), maximized);
+    EXPECT_TRUE(screen.contains(view.frameGeometry()));
+    EXPECT_EQ(db.PeopleViewGeometry, stored);
+
+    view.showNormal();
+    ASSERT_TRUE(WaitUntil([&] { return !view.isMaximized(); })) << "never made normal";
+    ASSERT_TRUE(Settle(&view));
+    EXPECT_EQ(view.frameGeometry(), normal);
+    EXPECT_EQ(db.PeopleViewGeometry, stored);
+    EXPECT_FALSE(db.PeopleViewMaximized);
 }
 
 }  // namespace

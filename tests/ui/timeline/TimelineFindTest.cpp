@@ -52,6 +52,24 @@ protected:
         return text->viewport()->rect().contains(text->cursorRect().center());
     }
 
+    // The line marked as found and the text marked on it: -1 when none is.
+    std::pair<int, QString> Marked() const {
+        const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
+        if (marks.isEmpty()) {
+            return {-1, {}};
+        }
+        const bool wholeLine = marks[0].format.property(QTextFormat::FullWidthSelection).toBool() &&
+                               marks[0].format.background().style() != Qt::NoBrush;
+        const int line = marks[0].cursor.blockNumber();
+        for (const QTextEdit::ExtraSelection& mark : marks) {
+            if (mark.cursor.blockNumber() != line) {
+                return {-2, {}};
+            }
+        }
+        return {wholeLine ? line : -3,
+                marks.size() > 1 ? marks[1].cursor.selectedText() : QString()};
+    }
+
     TimelineDatabase db = WideDataSet();
     ScriptedUserInterface ui;
     std::unique_ptr<Ptime> view;
@@ -71,6 +89,8 @@ TEST_F(TimelineFindTest, FindGoesFromMatchToMatchAndBringsTheBarIntoView) {
     // Typing searches from the caret's line; case does not matter.
     QTest::keyClicks(findText, QStringLiteral("OMEG"));
     EXPECT_EQ(CaretLine(), 1);
+    // The line found and the whole name on it are marked.
+    EXPECT_EQ(Marked(), (std::pair<int, QString>{1, QStringLiteral("omega")}));
     // The caret stands on the start marker of the bar: the column of -1900.
     EXPECT_EQ(CaretColumn(), -1900 - db.RangeStart - 1);
     EXPECT_EQ(text->toPlainText().split(QLatin1Char('\n'))[1].at(CaretColumn()), QLatin1Char('['));
@@ -90,12 +110,15 @@ TEST_F(TimelineFindTest, FindGoesFromMatchToMatchAndBringsTheBarIntoView) {
         QTest::keyClick(findText, Qt::Key_F3, modifiers);
         EXPECT_EQ(CaretLine(), line);
         EXPECT_TRUE(CaretInView()) << line;
+        EXPECT_EQ(Marked().first, line);
+        EXPECT_TRUE(Marked().second.startsWith(QStringLiteral("Alpha"))) << line;
     }
     // The bar of line 0 starts near its right end: scrolled there too.
     QTest::keyClick(findText, Qt::Key_F3);
     EXPECT_EQ(CaretLine(), 0);
     EXPECT_TRUE(CaretInView());
     EXPECT_EQ(CaretColumn(), 1800 - db.RangeStart - 1);
+    EXPECT_EQ(Marked(), (std::pair<int, QString>{0, QStringLiteral("Alpha Long")}));
 
     // A name that is not shown, and one that is nowhere: said in the bar only.
     for (const char* missing : {"Hidden", "zebra"}) {
@@ -103,6 +126,7 @@ TEST_F(TimelineFindTest, FindGoesFromMatchToMatchAndBringsTheBarIntoView) {
         QTest::keyClicks(findText, QString::fromLatin1(missing));
         EXPECT_EQ(status->text(), QStringLiteral("Not found"));
         EXPECT_EQ(CaretLine(), 0);
+        EXPECT_EQ(Marked().first, -1);  // nothing found, nothing marked
     }
     EXPECT_TRUE(ui.Log.empty());
     findText->selectAll();

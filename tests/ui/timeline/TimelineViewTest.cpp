@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -72,6 +74,8 @@ TEST_F(TimelineViewTest, ViewsShowTheSelectedRecordsInOrder) {
         QPlainTextEdit* text = view->findChild<QPlainTextEdit*>(QStringLiteral("textPTL"));
         ASSERT_EQ(text, view->TextArea());
         EXPECT_EQ(view->CaretOffset(), 0);
+        // Lines that fit in view are shown from their start.
+        EXPECT_EQ(text->horizontalScrollBar()->value(), 0);
         EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
         EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -299,9 +303,14 @@ TEST_F(TimelineViewTest, ViewOpensAtItsStoredGeometryOrSomewhereUsable) {
         WindowGeometry stored;
         bool kept;
     };
+    const QRect fullSize(screen.topLeft(), screen.size());
     const Case cases[] = {
         {{1500, 1200, 9000, 4500}, true},
-        {{-600, 300, 9000, 4500}, true},  // partly off the left edge, as the user left it
+        {{-600, 300, 9000, 4500}, false},  // partly off the left edge
+        {{PixelsToTwipsX(screen.width() - 100), 300, 9000, 4500}, false},  // off the right edge
+        // A window left as large as the screen, at another place: it would run
+        // off the bottom right.
+        {{1500, 1200, PixelsToTwipsX(fullSize.width()), PixelsToTwipsY(fullSize.height())}, false},
         {{99999, -99999, 20, 2000000}, false},
         {{-2000000000, 2000000000, -5, 0}, false},
         {{0, 0, 0, 0}, false},
@@ -310,13 +319,13 @@ TEST_F(TimelineViewTest, ViewOpensAtItsStoredGeometryOrSomewhereUsable) {
         db.PeopleViewGeometry = c.stored;
         auto people = OpenView<Ptime>();
         const QRect outer = people->OuterGeometry();
+        // Wholly inside the screen less its panels, whatever was stored.
+        EXPECT_TRUE(screen.contains(outer)) << c.stored.Left << "," << c.stored.Top << " "
+                                            << c.stored.Width << "x" << c.stored.Height;
         if (c.kept) {
             EXPECT_EQ(outer,
                       TwipsToPixels(c.stored.Left, c.stored.Top, c.stored.Width, c.stored.Height));
         } else {
-            EXPECT_TRUE(screen.contains(outer.topLeft())) << c.stored.Left << "," << c.stored.Top;
-            EXPECT_LE(outer.width(), screen.width());
-            EXPECT_LE(outer.height(), screen.height());
             EXPECT_GE(outer.width(), 150);
             EXPECT_GE(outer.height(), 75);
             EXPECT_GT(people->TextArea()->height(), 20);
@@ -363,6 +372,122 @@ TEST_F(TimelineViewTest, SelectRebuildsTheEventsViewOnly) {
     EXPECT_TRUE(events->Text().contains(QStringLiteral("Drought")));
     // The rebuild put the window back where it was last stored.
     EXPECT_EQ(PixelsToTwipsX(events->OuterGeometry().left()), db.EventsViewGeometry.Left);
+}
+
+// Whether the first non-blank character of the first line stands in view.
+bool FirstRecordInView(const QPlainTextEdit* text) {
+    const QTextBlock first = text->document()->firstBlock();
+    const qsizetype start = first.text().indexOf(QRegularExpression(QStringLiteral("\\S")));
+    if (start < 0) {
+        return false;
+    }
+    QTextCursor at(first);
+    at.setPosition(first.position() + static_cast<int>(start));
+    return text->viewport()->rect().contains(text->cursorRect(at).center());
+}
+
+// People of the 1800s beside an event of 500 BCE: their lines start some 2,300
+// columns in. The view opens, and comes back from every rebuild, scrolled to
+// where the first of them stands, the caret still at the start of the text.
+TEST_F(TimelineViewTest, ViewScrollsToTheFirstSelectedRecord) {
+    db.Events.push_back(AnEvent("Founding", -500, -480).Selected());
+    ++db.SelectedEventCount;
+    ComputeDateRange(db);
+    ASSERT_EQ(db.RangeStart, -510);
+    auto people = OpenView<Ptime>();
+    QPlainTextEdit* text = people->TextArea();
+    EXPECT_TRUE(FirstRecordInView(text));
+    EXPECT_EQ(people->CaretOffset(), 0);
+
+    text->horizontalScrollBar()->setValue(0);
+    ASSERT_FALSE(FirstRecordInView(text));
+    db.PeopleChanged = true;
+    people->Click();
+    EXPECT_TRUE(FirstRecordInView(text)) << "after a click that rebuilt the text";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 0);  // the click still opens the first record
+
+    text->horizontalScrollBar()->setValue(0);
+    TimelineView::RebuildOpenViews(db);  // what OK in a selection window does
+    EXPECT_TRUE(FirstRecordInView(text)) << "after a new selection";
+    EXPECT_EQ(people->CaretOffset(), 0);
+}
+
+// Select ▸ OK and a click after an edit rebuild the text of a maximized view:
+// it stays maximized, on the screen, and keeps its normal geometry for later.
+TEST_F(TimelineViewTest, MaximizedViewStaysMaximizedThroughEveryRebuild) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    db.PeopleViewGeometry = {1500, 1200, 9000, 4500};
+    const WindowGeometry normal = db.PeopleViewGeometry;
+    auto people = OpenView<Ptime>();
+    people->showMaximized();
+    ASSERT_TRUE(WaitUntil([&] { return people->isMaximized() && people->width() > 600; }))
+        << "the view was never maximized";
+    const QRect maximized = people->frameGeometry();
+    EXPECT_EQ(db.PeopleViewGeometry, normal);
+    EXPECT_TRUE(db.PeopleViewMaximized);
+
+    auto expectStillMaximized = [&](const char* after) {
+        QApplication::processEvents();
+        EXPECT_TRUE(people->isMaximized()) << after;
+        EXPECT_EQ(people->frameGeometry(), maximized) << after;
+        EXPECT_TRUE(screen.contains(people->frameGeometry())) << after;
+        EXPECT_EQ(db.PeopleViewGeometry, normal) << after;
+        EXPECT_EQ(people->TextArea()->geometry().bottom(), people->height() - 1) << after;
+    };
+    {
+        ModalWatcher watcher([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+        people->Select();
+        EXPECT_EQ(watcher.Seen, 1);
+    }
+    expectStillMaximized("Select, OK");
+    db.PeopleChanged = true;
+    people->Click();
+    expectStillMaximized("a click after an edit");
+
+    // Closed and opened again, it comes back maximized; made normal again, it
+    // stands at its normal geometry.
+    people->close();
+    people = OpenView<Ptime>();
+    ASSERT_TRUE(WaitUntil([&] { return people->isMaximized(); })) << "reopened not maximized";
+    expectStillMaximized("reopening");
+    people->showNormal();
+    ASSERT_TRUE(WaitUntil([&] { return !people->isMaximized(); })) << "never made normal";
+    ASSERT_TRUE(WaitUntil([&] {
+        return people->OuterGeometry() ==
+               TwipsToPixels(normal.Left, normal.Top, normal.Width, normal.Height);
+    })) << "the normal geometry was lost";
+    EXPECT_FALSE(db.PeopleViewMaximized);
+    EXPECT_EQ(db.PeopleViewGeometry, normal);
+}
+
+// A text that goes in piece by piece shows a progress box once the wait looks
+// long (at once here), and ends up as the text put in at one go.
+TEST_F(TimelineViewTest, LongBuildShowsProgressAndKeepsTheText) {
+    const QString whole = OpenView<Ptime>()->Text();
+    for (const int delay : {0, 60000}) {
+        const int usual = ViewProgressDelayMs;
+        ViewProgressDelayMs = delay;
+        QStringList shown;
+        ModalWatcher watcher(
+            [&shown](QWidget* modal) {
+                shown.append(QLatin1StringView(modal->metaObject()->className()));
+            },
+            ModalWatcher::Times::Every);
+        auto people = std::make_unique<Ptime>(db, ui);
+        people->SetFillPiece(7);  // lines split across pieces
+        people->Open();
+        ViewProgressDelayMs = usual;
+        EXPECT_EQ(watcher.Seen, delay == 0 ? 1 : 0) << delay;
+        for (const QString& name : shown) {
+            EXPECT_EQ(name, QStringLiteral("QProgressDialog"));
+        }
+        EXPECT_EQ(people->Text(), whole);
+        EXPECT_EQ(people->CaretOffset(), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // Typing and undoing in the view never takes the text apart again.
+        EXPECT_FALSE(people->TextArea()->document()->isUndoAvailable());
+    }
 }
 
 TEST_F(TimelineViewTest, StatsShowsTheStatisticsWindow) {

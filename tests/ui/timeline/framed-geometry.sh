@@ -5,7 +5,7 @@
 if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1; then
     exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+exec xvfb-run -a -s "-screen 0 ${FRAMED_SCREEN:-1280x1024x24}" sh -c '
     ready=$(mktemp)
     rm -f "$ready"
     openbox --startup "touch $ready" >/dev/null 2>&1 &
