@@ -21,6 +21,14 @@ public:
     virtual void ShowMessage(const QString& text, const QString& title = DefaultTitle()) = 0;
     // A question with Yes and No and no icon; true for Yes.
     virtual bool AskYesNo(const QString& text, const QString& title = DefaultTitle()) = 0;
+
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel and no icon, asked before work could be
+    // given up. Esc and the window's close button mean Cancel: the command that
+    // asked goes no further. An interface that cannot offer Cancel asks Yes or No.
+    virtual Answer AskYesNoCancel(const QString& text, const QString& title = DefaultTitle()) {
+        return AskYesNo(text, title) ? Answer::Yes : Answer::No;
+    }
     // The modal statistics window for the data set as it stands now.
     virtual void ShowStatistics(const TimelineDatabase& db) = 0;
 

@@ -376,12 +376,15 @@ int Follow(int index, int from, int to) {
 
 }  // namespace
 
-bool EntryWindow::AskToStore(int* follow) {
-    bool asked = false;
+EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
+    using Answer = UserInterface::Answer;
     if (m_recordIsNew) {
-        asked = true;
-        if (m_ui.AskYesNo(QStringLiteral("Store new data?"),
-                          QLatin1StringView(m_form.NewRecordTitle))) {
+        const Answer answer = m_ui.AskYesNoCancel(QStringLiteral("Store new data?"),
+                                                  QLatin1StringView(m_form.NewRecordTitle));
+        if (answer == Answer::Cancel) {
+            return Asked::Cancelled;
+        }
+        if (answer == Answer::Yes) {
             const int count = Count();
             const int stored = Store(count);
             if (follow) {
@@ -392,29 +395,39 @@ bool EntryWindow::AskToStore(int* follow) {
         m_newOnScreen = false;
         m_db.*m_form.ArrayChanged = true;
         FillNameList();
-    } else if (m_recordChanged) {
-        asked = true;
-        if (m_ui.AskYesNo(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"))) {
-            const int count = Count();
-            const int current = Current();
-            const int stored = Store(current);
-            if (follow) {
-                // A current index past the end appends.
-                *follow =
-                    Follow(*follow, current >= 0 && current < count ? current : count, stored);
-            }
+        m_recordChanged = false;
+        return Asked::Answered;
+    }
+    if (!m_recordChanged) {
+        return Asked::Nothing;
+    }
+    const Answer answer =
+        m_ui.AskYesNoCancel(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"));
+    if (answer == Answer::Cancel) {
+        return Asked::Cancelled;
+    }
+    if (answer == Answer::Yes) {
+        const int count = Count();
+        const int current = Current();
+        const int stored = Store(current);
+        if (follow) {
+            // A current index past the end appends.
+            *follow = Follow(*follow, current >= 0 && current < count ? current : count, stored);
         }
     }
     m_recordChanged = false;
-    return asked;
+    return Asked::Answered;
 }
 
-void EntryWindow::StoreIfChanged() {
-    AskToStore();
+bool EntryWindow::StoreIfChanged() {
+    return AskToStore() != Asked::Cancelled;
 }
 
 void EntryWindow::NextClicked() {
-    const bool asked = AskToStore();
+    const Asked asked = AskToStore();
+    if (asked == Asked::Cancelled) {
+        return;
+    }
     int& current = Current();
     if (current < Count() - 1) {
         ++current;
@@ -424,28 +437,33 @@ void EntryWindow::NextClicked() {
     // What was stored may have moved, and a dropped new record was never at the
     // current index: show what stands there, so a later store cannot write
     // these fields over another record.
-    if (asked) {
+    if (asked == Asked::Answered) {
         ShowRecord(current);
     }
     m_ui.ShowMessage(QStringLiteral("Last in list"));
 }
 
 void EntryWindow::PrevClicked() {
-    const bool asked = AskToStore();
+    const Asked asked = AskToStore();
+    if (asked == Asked::Cancelled) {
+        return;
+    }
     int& current = Current();
     if (current > 0) {
         --current;
         ShowRecord(current);
         return;
     }
-    if (asked) {
+    if (asked == Asked::Answered) {
         ShowRecord(current);
     }
     m_ui.ShowMessage(QStringLiteral("First in list"));
 }
 
 void EntryWindow::NewClicked() {
-    AskToStore();
+    if (AskToStore() == Asked::Cancelled) {
+        return;
+    }
     const TimelineRecord* shown = RecordAt(Current());
     const int year = shown ? shown->Year1 : 0;
     m_name->setCurrentIndex(-1);
@@ -489,13 +507,15 @@ void EntryWindow::DeleteClicked() {
 }
 
 void EntryWindow::OKClicked() {
-    AskToStore();
-    accept();
+    if (AskToStore() != Asked::Cancelled) {
+        accept();
+    }
 }
 
 void EntryWindow::reject() {
-    AskToStore();
-    QDialog::reject();
+    if (AskToStore() != Asked::Cancelled) {
+        QDialog::reject();
+    }
 }
 
 void EntryWindow::NamePicked(int k) {
@@ -507,7 +527,11 @@ void EntryWindow::NamePicked(int k) {
         // The box already shows the picked name; what is stored is the name the
         // record had on screen.
         m_name->setEditText(m_nameText);
-        AskToStore(&picked);
+        if (AskToStore(&picked) == Asked::Cancelled) {
+            // The list stays on the record being edited.
+            SetNameText(m_nameText, m_newOnScreen ? -1 : Current());
+            return;
+        }
     }
     Current() = picked;
     ShowRecord(picked);

@@ -266,13 +266,19 @@ void Main::resizeEvent(QResizeEvent* event) {
 }
 
 Main::SaveResult Main::SaveWithPrompt() {
-    if (!m_ui.AskYesNo(QStringLiteral("Save changes to file?"),
-                       QStringLiteral("Dataset changed"))) {
-        m_ui.ShowMessage(QStringLiteral("Save cancelled"));
-        m_db.DataChanged = false;
-        return SaveResult::Declined;
+    switch (m_ui.AskYesNoCancel(QStringLiteral("Save changes to file?"),
+                                QStringLiteral("Dataset changed"))) {
+        case UserInterface::Answer::Yes:
+            return SaveAs();
+        case UserInterface::Answer::No:
+            m_ui.ShowMessage(QStringLiteral("Save cancelled"));
+            m_db.DataChanged = false;
+            return SaveResult::Declined;
+        case UserInterface::Answer::Cancel:
+            break;
     }
-    return SaveAs();
+    // Esc steps back: the command that asked goes no further.
+    return SaveResult::Cancelled;
 }
 
 Main::SaveResult Main::SaveAs() {

@@ -32,7 +32,7 @@ public:
     enum class SaveResult {
         Saved,      // written to the file chosen
         Declined,   // the user answered No: the changes are given up
-        Cancelled,  // the Save As dialog was cancelled: nothing changed
+        Cancelled,  // the question or the Save As dialog was cancelled: nothing changed
         Failed,     // the file could not be written: the changes are still unsaved
     };
 
@@ -52,7 +52,7 @@ public:
     QStringList RecentFiles() const;
     // Closes the timeline views, writes the settings and offers to save. Returns
     // false when the program must stay open because the changes were not saved
-    // (Save As cancelled or the save failed).
+    // (the question or Save As cancelled, or the save failed).
     bool Shutdown();
     // The Exit command: Shutdown, then end the program, closing every window.
     void ExitProgram();

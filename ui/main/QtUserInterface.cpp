@@ -46,6 +46,23 @@ bool QtUserInterface::AskYesNo(const QString& text, const QString& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+UserInterface::Answer QtUserInterface::AskYesNoCancel(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    // The close button of the box counts as its escape button.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 void QtUserInterface::ShowStatistics(const TimelineDatabase& db) {
     curStats window(db, DialogParent());
     window.exec();

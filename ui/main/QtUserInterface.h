@@ -21,6 +21,7 @@ public:
 
     void ShowMessage(const QString& text, const QString& title = DefaultTitle()) override;
     bool AskYesNo(const QString& text, const QString& title = DefaultTitle()) override;
+    Answer AskYesNoCancel(const QString& text, const QString& title = DefaultTitle()) override;
     void ShowStatistics(const TimelineDatabase& db) override;
     std::optional<QString> ChooseFileToOpen(const QString& proposed) override;
     std::optional<QString> ChooseFileToSave(const QString& proposed) override;

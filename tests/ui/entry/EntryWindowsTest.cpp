@@ -532,6 +532,69 @@ TYPED_TEST(EntryWindowTest, ClosingAsksToStoreUnstoredEdits) {
     }
 }
 
+// Cancel on the store question (Esc or the close button of the question) steps
+// back: the window stays on the record being edited with the edits on screen,
+// whichever way out had asked.
+TYPED_TEST(EntryWindowTest, CancellingTheStoreQuestionKeepsTheEditOnScreen) {
+    using Window = typename TypeParam::Window;
+    struct Way {
+        const char* name;
+        void (*leave)(Window&, QComboBox& names);
+    };
+    const Way ways[] = {
+        {"Esc", [](Window& w, QComboBox&) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close button", [](Window& w, QComboBox&) { w.close(); }},
+        {"OK", [](Window& w, QComboBox&) { w.OKClicked(); }},
+        {"Next", [](Window& w, QComboBox&) { w.NextClicked(); }},
+        {"Prev", [](Window& w, QComboBox&) { w.PrevClicked(); }},
+        {"New", [](Window& w, QComboBox&) { w.NewClicked(); }},
+        {"name picked",
+         [](Window&, QComboBox& names) {
+             names.setCurrentIndex(2);
+             Q_EMIT names.activated(2);
+         }},
+    };
+    for (const Way& way : ways) {
+        for (bool isNew : {false, true}) {
+            SCOPED_TRACE(testing::Message() << way.name << (isNew ? ", new record" : ", edit"));
+            this->db = TimelineDatabase();
+            this->SetUp();
+            this->ui.Log.clear();
+            this->AddRecords({100, 200, 300});
+            auto& w = this->Open(1);
+            w.show();
+            if (isNew) {
+                w.NewClicked();
+            }
+            this->Desc()->setPlainText(QStringLiteral("edited"));
+            const auto recordsBefore = TypeParam::Records(this->db);
+            const QString nameBefore = this->NameBox()->currentText();
+            this->ui.Answers = {UserInterface::Answer::Cancel};
+            way.leave(w, *this->NameBox());
+
+            EXPECT_EQ(this->ui.Sequence(), QStringList({isNew ? "question: Store new data?"
+                                                              : "question: Store changed data?"}));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(TypeParam::Current(this->db), 1);
+            EXPECT_EQ(TypeParam::Records(this->db), recordsBefore);
+            EXPECT_FALSE(this->db.DataChanged);
+            EXPECT_EQ(this->Desc()->toPlainText(), "edited");
+            EXPECT_EQ(this->NameBox()->currentText(), nameBefore);
+            EXPECT_TRUE(w.RecordChanged());
+            EXPECT_EQ(w.RecordIsNew(), isNew);
+
+            // The question comes again on the next way out, and Yes stores the edit.
+            this->ui.Answers = {true};
+            w.OKClicked();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_TRUE(this->db.DataChanged);
+            const auto& records = TypeParam::Records(this->db);
+            EXPECT_EQ(records.size(), isNew ? 4u : 3u);
+            EXPECT_EQ(records[isNew ? 3 : 1].DescriptionFirst, "edited");
+        }
+    }
+}
+
 // Date 1 is left first, then Date 2 with Date 1 as it then stands.
 TYPED_TEST(EntryWindowTest, DateRules) {
     struct Case {

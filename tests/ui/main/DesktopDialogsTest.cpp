@@ -152,6 +152,45 @@ TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGive
     }
 }
 
+// The question asked before work could be lost: Yes and No as before, and every
+// way of stepping back (the Cancel button, Esc, the close button) is Cancel.
+TEST(QtUserInterface, ThreeWayQuestionTakesEscAndTheCloseButtonAsCancel) {
+    QtUserInterface ui;
+    using Answer = UserInterface::Answer;
+    const struct {
+        const char* way;
+        void (*act)(QMessageBox&);
+        Answer answer;
+    } cases[] = {
+        {"Yes", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }, Answer::Yes},
+        {"No", [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }, Answer::No},
+        {"Cancel", [](QMessageBox& b) { b.button(QMessageBox::Cancel)->click(); }, Answer::Cancel},
+        {"Esc", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }, Answer::Cancel},
+        {"close button", [](QMessageBox& b) { b.close(); }, Answer::Cancel},
+        {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QMessageBox::StandardButtons seenButtons;
+        QString seenText, seenTitle;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            seenButtons = box->standardButtons();
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            c.act(*box);
+        });
+        EXPECT_EQ(ui.AskYesNoCancel(QStringLiteral("Save changes to file?"),
+                                    QStringLiteral("Dataset changed")),
+                  c.answer);
+        EXPECT_EQ(watcher.Seen, 1);
+        EXPECT_EQ(seenButtons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(seenText, QStringLiteral("Save changes to file?"));
+        EXPECT_EQ(seenTitle, QStringLiteral("Dataset changed"));
+    }
+}
+
 // The names the dialog's list offers in its folder once the folder has been read.
 QStringList Offered(QFileDialog& dialog, int expected) {
     auto* model = dialog.findChild<QFileSystemModel*>();

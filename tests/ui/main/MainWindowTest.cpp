@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/DataFile.h"
@@ -41,6 +42,10 @@ public:
         SettingsWrittenAtQuestion.push_back(QFile::exists(SettingsPath));
         return ScriptedUserInterface::AskYesNo(text, title);
     }
+    Answer AskYesNoCancel(const QString& text, const QString& title) override {
+        SettingsWrittenAtQuestion.push_back(QFile::exists(SettingsPath));
+        return ScriptedUserInterface::AskYesNoCancel(text, title);
+    }
     QString SettingsPath;
     std::vector<bool> SettingsWrittenAtQuestion;
 };
@@ -62,7 +67,7 @@ TimelineDatabase SampleData(int people) {
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         m_cwd = QDir::currentPath();
         ASSERT_TRUE(m_dir.isValid());
@@ -719,6 +724,66 @@ TEST_F(MainWindowTest, ADroppedDataFileOpensAfterTheSaveQuestion) {
     EXPECT_EQ(db.CurrentFileName, upper);
     EXPECT_EQ(db.PeopleCount(), 3);
     EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
+}
+
+// Esc (or the close button) on "Save changes to file?" is Cancel: whichever
+// command asked goes no further, nothing is saved or given up, and the program
+// stays open with its data.
+TEST_F(MainWindowTest, CancelOnTheSaveQuestionAbandonsTheCommandThatAsked) {
+    const struct {
+        const char* command;
+        std::function<void(MainWindowTest&)> run;
+        bool viewsClosedFirst;  // Exit closes the views before it asks
+    } cases[] = {
+        {"New", [](MainWindowTest& t) { t.Item("mnunew")->trigger(); }, false},
+        {"Open",
+         [](MainWindowTest& t) {
+             t.ui.OpenFiles = {t.OtherFile};
+             t.Item("mnuopen")->trigger();
+         },
+         false},
+        {"recent file", [](MainWindowTest& t) { t.window->OpenRecentFile(t.OtherFile); }, false},
+        {"drop",
+         [](MainWindowTest& t) {
+             bool accepted = false;
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(t.OtherFile)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(t.window.get(), &enter);
+             accepted = enter.isAccepted();
+             ASSERT_TRUE(accepted);
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             QApplication::sendEvent(t.window.get(), &drop);
+             ASSERT_TRUE(WaitUntil([&t] { return !t.ui.Questions().isEmpty(); }))
+                 << "the dropped file never asked";
+         },
+         false},
+        {"Save", [](MainWindowTest& t) { t.Item("mnusave")->trigger(); }, false},
+        {"Exit", [](MainWindowTest& t) { t.Item("mnuExit")->trigger(); }, true},
+        {"close button", [](MainWindowTest& t) { EXPECT_FALSE(t.window->close()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        db = TimelineDatabase();
+        Main& w = StartLoaded();
+        w.show();
+        Item("mnudisplay")->trigger();
+        ASSERT_TRUE(ViewsOpen(w));
+        db.People[0].Name = QStringLiteral("Edited");
+        db.DataChanged = true;
+        ui.Answers = {UserInterface::Answer::Cancel};
+        c.run(*this);
+
+        EXPECT_EQ(ui.Sequence(), QStringList({"question: Save changes to file?"}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(db.DataChanged);
+        EXPECT_EQ(db.CurrentFileName, GoodFile);
+        ASSERT_EQ(db.PeopleCount(), 2);
+        EXPECT_EQ(db.People[0].Name, QStringLiteral("Edited"));
+        EXPECT_EQ(ViewsOpen(w), !c.viewsClosedFirst);
+    }
 }
 
 // Every command has a letter of its own in its menu, Alt and the letter opens a
