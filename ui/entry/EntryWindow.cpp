@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "EntryText.h"
+#include "core/CategoryLists.h"
 #include "core/NumberBox.h"
 #include "core/Storage.h"
 #include "core/TextColumns.h"
@@ -277,6 +278,19 @@ void EntryWindow::ShowCategory(CategoryBox& category) {
     category.Box->setEditText(category.List->Name(category.Index));
 }
 
+void EntryWindow::GiveMissingCategories() {
+    for (size_t k = 0; k < m_categories.size(); ++k) {
+        CategoryBox& c = m_categories[k];
+        if (c.Index != 0) {
+            continue;
+        }
+        const int same = m_form.Categories[k].SameAs;
+        const int other = same >= 0 ? m_categories[static_cast<size_t>(same)].Index : 0;
+        c.Index = other != 0 ? other : DefaultEntry(*c.List);
+        ShowCategory(c);
+    }
+}
+
 void EntryWindow::ShowQualifier(QButtonGroup* group, int qualifier) {
     if (QAbstractButton* button = group->button(qualifier)) {
         button->setChecked(true);
@@ -311,6 +325,10 @@ void EntryWindow::ShowRecord(int index) {
             ShowCategory(m_categories[k]);
         }
     });
+    if (!r) {
+        // Storing this blank record appends it.
+        GiveMissingCategories();
+    }
     if (r) {
         SetNameText(shown.Name, index);
         m_desc->setPlainText(
@@ -326,6 +344,9 @@ void EntryWindow::ShowRecord(int index) {
 }
 
 int EntryWindow::Store(int index) {
+    if (index < 0 || index >= Count()) {
+        GiveMissingCategories();
+    }
     const bool moved = m_loadedDate1 != StoredYear(m_date1->text());
     const int stored = OnRecords([&](const auto& records) {
         using Record = std::decay_t<decltype(records[0])>;
@@ -475,6 +496,7 @@ void EntryWindow::NewClicked() {
     for (CategoryBox& c : m_categories) {
         ShowCategory(c);
     }
+    GiveMissingCategories();
     m_desc->clear();
     m_recordChanged = true;
     m_recordIsNew = true;

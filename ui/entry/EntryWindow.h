@@ -27,6 +27,9 @@ struct CategoryBoxForm {
     CategoryList TimelineDatabase::*List;
     std::variant<int PersonRecord::*, int EventRecord::*> Field;
     QRect Twips;
+    // The box whose entry a record made here takes in this box when it has
+    // none (-1: the list's default entry).
+    int SameAs = -1;
 };
 
 // Everything that tells the People Entry and Events Entry windows apart: the
@@ -136,6 +139,9 @@ private:
     void SetNameText(const QString& name, int index);
     void FitDescriptionScrollBar();
     void ShowCategory(CategoryBox& category);
+    // A record made in this window never goes without a category, which no
+    // selection would include: each box at entry 0 takes its default entry.
+    void GiveMissingCategories();
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);
 

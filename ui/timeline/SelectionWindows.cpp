@@ -25,16 +25,24 @@ struct ListSide {
     const char* Name;
     Inclusion SelectionChoice::*Included;
     CategoryList TimelineDatabase::*List;
+    // Whether records of entry 0 can be chosen: a faction below 1 counts as 1.
+    bool OffersNone;
 };
 
 const ListSide kPeopleLists[] = {
-    {"Factions", "Factions", &SelectionChoice::Factions, &TimelineDatabase::Factions},
-    {"Occupations", "Occupations", &SelectionChoice::Occupations, &TimelineDatabase::Occupations},
+    {"Factions", "Factions", &SelectionChoice::Factions, &TimelineDatabase::Factions, false},
+    {"Occupations", "Occupations", &SelectionChoice::Occupations, &TimelineDatabase::Occupations,
+     true},
 };
 const ListSide kEventsLists[] = {
-    {"Groups", "Groups", &SelectionChoice::Groups, &TimelineDatabase::Groups},
-    {"Nations", "Nations", &SelectionChoice::Nations, &TimelineDatabase::Nations},
+    {"Groups", "Groups", &SelectionChoice::Groups, &TimelineDatabase::Groups, true},
+    {"Nations", "Nations", &SelectionChoice::Nations, &TimelineDatabase::Nations, true},
 };
+
+// The entry a row of a list stands for.
+int EntryOf(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toInt();
+}
 
 const ListSide* SidesOf(TimelineKind kind) {
     return kind == TimelineKind::People ? kPeopleLists : kEventsLists;
@@ -66,17 +74,26 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
         list->setObjectName(QStringLiteral("List") + QLatin1StringView(side.Name));
         const CategoryList& entries = m_db.*(side.List);
         const Inclusion& included = m_start.*(side.Included);
-        for (int entry = 1; entry < CategoryCapacity; ++entry) {
-            const QString entryName = entries.Names[static_cast<size_t>(entry)];
-            auto* item = new QListWidgetItem(
-                QStringLiteral("%1  %2").arg(entry, 2).arg(
-                    entryName.trimmed().isEmpty() ? QStringLiteral("(blank)") : entryName),
-                list);
+        auto addRow = [&](int entry, const QString& text, bool dim) {
+            auto* item = new QListWidgetItem(text, list);
+            item->setData(Qt::UserRole, entry);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             item->setCheckState(included[static_cast<size_t>(entry)] ? Qt::Checked : Qt::Unchecked);
-            if (entryName.trimmed().isEmpty()) {
+            if (dim) {
                 item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
             }
+        };
+        for (int entry = 1; entry < CategoryCapacity; ++entry) {
+            const QString entryName = entries.Names[static_cast<size_t>(entry)];
+            const bool blank = entryName.trimmed().isEmpty();
+            addRow(entry,
+                   QStringLiteral("%1  %2").arg(entry, 2).arg(blank ? QStringLiteral("(blank)")
+                                                                    : entryName),
+                   blank);
+        }
+        // Records stored without a category, kept out unless the user asks for them.
+        if (side.OffersNone) {
+            addRow(0, QStringLiteral("    (none)"), false);
         }
         m_lists[static_cast<size_t>(i)] = list;
         connect(list, &QListWidget::itemChanged, this, &SelectionWindow::UpdateCount);
@@ -152,8 +169,8 @@ SelectionChoice SelectionWindow::Choice() const {
         Inclusion& included = choice.*(sides[i].Included);
         included.fill(false);
         for (int row = 0; row < m_lists[i]->count(); ++row) {
-            included[static_cast<size_t>(row + 1)] =
-                m_lists[i]->item(row)->checkState() == Qt::Checked;
+            const QListWidgetItem* item = m_lists[i]->item(row);
+            included[static_cast<size_t>(EntryOf(item))] = item->checkState() == Qt::Checked;
         }
     }
     // A box the user has not typed in keeps its year exactly, even one the
@@ -181,7 +198,10 @@ void SelectionWindow::CheckAll(int list, bool checked) {
     // One count for the whole list rather than one per entry.
     const QSignalBlocker quiet(widget);
     for (int row = 0; row < widget->count(); ++row) {
-        widget->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        // "(none)" is chosen only by itself.
+        if (EntryOf(widget->item(row)) != 0) {
+            widget->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        }
     }
     UpdateCount();
 }

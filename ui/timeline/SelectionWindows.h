@@ -25,7 +25,8 @@ public:
     // "N of M people match" (or events) for that choice.
     QString MatchText() const;
 
-    // List 0 or 1 of the window: all entries ticked, or none.
+    // List 0 or 1 of the window: all numbered entries ticked, or none; the
+    // "(none)" row of records without a category keeps its tick.
     void CheckAll(int list, bool checked);
     // What leaving the From or To box does: the Date 1 box's number rule, once
     // the user has changed the text.

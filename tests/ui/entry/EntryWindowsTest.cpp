@@ -954,6 +954,77 @@ TYPED_TEST(EntryWindowTest, AnEmptyArrayShowsABlankRecord) {
     EXPECT_FALSE(this->db.DataChanged);
 }
 
+// A record made in the window never goes without a category, which no selection
+// includes: a box at entry 0 takes the list's first named entry (a second nation
+// takes the first nation). A stored record keeps what it has unless picked.
+TEST(EntryWindows, ARecordMadeHereNeverGoesWithoutACategory) {
+    struct Case {
+        const char* way;
+        bool people;
+        bool blankRecord;  // an empty array: the blank record filled in, not New
+    };
+    const Case cases[] = {{"New person", true, false},
+                          {"blank person", true, true},
+                          {"New event", false, false},
+                          {"blank event", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TimelineDatabase db;
+        db.Factions.Names[3] = QStringLiteral("Crown");
+        db.Occupations.Names[2] = QStringLiteral("Poet");
+        db.Groups.Names[5] = QStringLiteral("War");
+        db.Nations.Names[4] = QStringLiteral("Rome");
+        if (!c.blankRecord) {
+            // Shown before New: a record that was stored without categories.
+            db.People.push_back(APerson(QStringLiteral("Old")));
+            db.Events.push_back(AnEvent(QStringLiteral("Old")));
+        }
+        ScriptedUserInterface ui;
+        EntryWindow w(db, ui, c.people ? PeopleEntryForm() : EventsEntryForm());
+        if (!c.blankRecord) {
+            EXPECT_EQ(w.CategoryIndex(0), 0);  // shown as stored
+            w.NewClicked();
+        }
+        const std::vector<int> expected =
+            c.people ? std::vector<int>{3, 2} : std::vector<int>{4, 5, 4};
+        const std::vector<const char*> boxes =
+            c.people ? std::vector<const char*>{"cboFaction", "cboOccupation"}
+                     : std::vector<const char*>{"cboNation1", "cboGroup", "cboNation2"};
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            EXPECT_EQ(w.CategoryIndex(static_cast<int>(k)), expected[k]) << boxes[k];
+            EXPECT_FALSE(
+                w.findChild<QComboBox*>(QLatin1StringView(boxes[k]))->currentText().isEmpty())
+                << boxes[k];
+        }
+        w.findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText(QStringLiteral("x"));
+        ui.Answers = {true};
+        w.OKClicked();
+        if (c.people) {
+            const PersonRecord& made = db.People.back();
+            EXPECT_EQ(made.Faction, 3);
+            EXPECT_EQ(made.Occupation, 2);
+        } else {
+            const EventRecord& made = db.Events.back();
+            EXPECT_EQ(made.Nation1, 4);
+            EXPECT_EQ(made.Group, 5);
+            EXPECT_EQ(made.Nation2, 4);
+        }
+    }
+
+    // A record kept out on purpose stays out when another field is edited.
+    TimelineDatabase db;
+    db.Groups.Names[1] = QStringLiteral("War");
+    db.Events.push_back(AnEvent(QStringLiteral("Atlantis")).Group(0).Nations(1, 0));
+    ScriptedUserInterface ui;
+    EntryWindow w(db, ui, EventsEntryForm());
+    w.findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText(QStringLiteral("legend"));
+    ui.Answers = {true};
+    w.OKClicked();
+    EXPECT_EQ(db.Events[0].DescriptionFirst, QStringLiteral("legend"));
+    EXPECT_EQ(db.Events[0].Group, 0);
+    EXPECT_EQ(db.Events[0].Nation2, 0);
+}
+
 TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
     TimelineDatabase db;
     for (int j = 1; j < CategoryCapacity; ++j) {

@@ -1,12 +1,15 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,13 +23,16 @@
 
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "drawing/ChartModel.h"
 #include "support/ModalWindows.h"
+#include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "support/Waiting.h"
 #include "ui/common/Twips.h"
 #include "ui/main/Main.h"
+#include "ui/timeline/TimelineView.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -582,7 +588,9 @@ TEST_F(MainWindowTest, NewStartsAnEmptySetOnceTheChangesAreSavedOrGivenUp) {
             EXPECT_TRUE(db.DataLoaded);
             for (const CategoryList* list :
                  {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-                EXPECT_EQ(list->Names, CategoryList().Names);
+                decltype(CategoryList::Names) names{};
+                names[1] = QStringLiteral("Unknown");
+                EXPECT_EQ(list->Names, names);
                 EXPECT_EQ(list->Count, 20);
                 EXPECT_FALSE(list->Included[0]);
                 EXPECT_TRUE(list->Included[1] && list->Included[20]);
@@ -637,6 +645,74 @@ TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     EXPECT_FALSE(db.DataChanged);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
     EXPECT_EQ(window->RecentFiles(), QStringList({second, first}));
+}
+
+// A record made through the program shows after saving and opening again: a
+// new data set starts with an entry in each list, and the entry windows give
+// new records that entry rather than none, which no selection would include.
+TEST_F(MainWindowTest, RecordsOfANewDataSetShowAfterSavingAndOpeningAgain) {
+    Main& w = Start();
+    w.show();
+    Item("mnunew")->trigger();
+    // People: New in the empty window, a name typed, OK and Yes.
+    ui.Answers = {true};
+    {
+        ModalWatcher watcher([](QWidget* entry) {
+            entry->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+            auto* name = entry->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Ada"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date1"))->setText(QStringLiteral("1815"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1852"));
+            entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        Item("mnupeople")->trigger();
+        EXPECT_EQ(watcher.Seen, 1);
+    }
+    // Events: the blank record filled in and stored as it stands.
+    ui.Answers = {true};
+    {
+        ModalWatcher watcher([](QWidget* entry) {
+            auto* name = entry->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            QTest::keyClicks(name, QStringLiteral("Congress"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date1"))->setText(QStringLiteral("1814"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1815"));
+            entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        Item("mnuevents")->trigger();
+        EXPECT_EQ(watcher.Seen, 1);
+    }
+    EXPECT_EQ(ui.Questions(), QStringList({"Store new data?", "Store changed data?"}));
+    ASSERT_EQ(db.PeopleCount(), 1);
+    ASSERT_EQ(db.EventCount(), 1);
+    EXPECT_EQ(db.Factions.Name(db.People[0].Faction), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Occupations.Name(db.People[0].Occupation), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Groups.Name(db.Events[0].Group), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Nations.Name(db.Events[0].Nation1), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Nations.Name(db.Events[0].Nation2), QStringLiteral("Unknown"));
+
+    const QString file = Path(QStringLiteral("new.vd1"));
+    ui.Answers = {true};
+    ui.SaveFiles = {file};
+    Item("mnusave")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    ui.Statistics.clear();
+    window->OpenNamedFile(file);
+    ASSERT_EQ(ui.Statistics.size(), 1U);
+    EXPECT_EQ(ui.Statistics[0].mid(1, 2), QStringList({"1 people", "1 events"}));
+    Item("mnudisplay")->trigger();
+    const auto* people = w.findChild<TimelineView*>(QStringLiteral("Ptime"));
+    const auto* events = w.findChild<TimelineView*>(QStringLiteral("Etime"));
+    ASSERT_TRUE(people && events);
+    EXPECT_TRUE(people->Text().contains(QStringLiteral("Ada")));
+    EXPECT_TRUE(events->Text().contains(QStringLiteral("Congress")));
+    EXPECT_EQ(BuildChartModel(db, ChartKind::People).Bars.size(), 1U);
+    EXPECT_EQ(BuildChartModel(db, ChartKind::Events).Bars.size(), 1U);
+
+    const ProgramRun stats = RunTessaline({QStringLiteral("--stats"), file});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_EQ(stats.out.split(u'\n').mid(1, 2), QStringList({"1 people", "1 events"}));
 }
 
 QStringList RecentCaptions(const Main& w) {
