@@ -51,8 +51,8 @@ public:
     // The printer for pictures of windows, or null when there is none.
     virtual PicturePrinter* Pictures() { return nullptr; }
 
-    // Shows a plain-text file in the desktop's text editor without waiting.
-    // Failures are the caller's to ignore.
+    // Shows a plain-text file read-only without waiting. False, once the user
+    // has been told why, when it cannot be shown.
     virtual bool OpenTextFile(const QString& path) = 0;
 
     static QString DefaultTitle() { return QStringLiteral("VELDRIN: Tessaline"); }

@@ -467,6 +467,6 @@ void Main::ShowAbout() {
 }
 
 void Main::OpenHelp() {
-    // Nothing to report when the guide or the editor is missing.
+    // The user interface says why when the guide cannot be read.
     m_ui.OpenTextFile(QDir(m_dataFolder).filePath(QStringLiteral("tsl1help.TXT")));
 }

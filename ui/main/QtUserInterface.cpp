@@ -1,7 +1,7 @@
 #include "QtUserInterface.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QUrl>
+#include <QPrintPreviewWidget>
+
+#include <utility>
 
 #include "FileDialogs.h"
+#include "TextWindow.h"
 #include "core/QuietUserInterface.h"
 #include "ui/common/QtLinePrinter.h"
 #include "ui/timeline/CurStats.h"
@@ -112,6 +115,7 @@ bool QtUserInterface::ChoosePrinter() {
         return false;
     }
     m_chosenFile = m_printer.outputFileName();
+    m_printerJustChosen = true;
     return true;
 }
 
@@ -143,9 +147,14 @@ void QtUserInterface::RunPrintJob(const PrintJob& job) {
     if (!PrinterUsable() && !ChoosePrinter()) {
         return;
     }
+    // A printer the user has just chosen for this print is not asked for again.
+    const bool chosen = std::exchange(m_printerJustChosen, false);
     QPrintPreviewDialog preview(&m_printer, DialogParent());
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(QStringLiteral("Print Preview"));
+    if (chosen) {
+        PrintWithoutAsking(preview);
+    }
     // The dialog asks for the pages for its preview and once more when the user
     // prints; what the job said the last time is shown once the dialog is done.
     QStringList said;
@@ -165,14 +174,36 @@ void QtUserInterface::RunPrintJob(const PrintJob& job) {
     }
 }
 
+void QtUserInterface::PrintWithoutAsking(QPrintPreviewDialog& preview) {
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (!pages || action->text().remove(u'&') != QLatin1StringView("Print")) {
+            continue;
+        }
+        // The preview's own Print shows the printer dialog once more.
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, &preview, [pages, &preview] {
+            pages->print();
+            preview.accept();
+        });
+    }
+}
+
 bool QtUserInterface::OpenTextFile(const QString& path) {
-    // The desktop's handler for plain text, started without a shell: the path is
-    // handed over as a URL and never parsed as a command line.
-    const QFileInfo file(path);
-    if (!file.isFile()) {
+    // Shown in a window of the program's own: the desktop may have no program
+    // for plain text, and a file's text is never run or read as markup.
+    QString error;
+    const std::optional<QString> text = ReadTextForShowing(path, &error);
+    if (!text) {
+        ShowMessage(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error);
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    auto* window = new TextWindow(QFileInfo(path).fileName(), *text, DialogParent());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
 }
 
 bool QtUserInterface::PrintPicture(const QImage& picture, QString* error) {

@@ -1,9 +1,12 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include "support/Waiting.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
+#include "ui/main/TextWindow.h"
 #include "ui/timeline/CurStats.h"
 
 // Readable failures.
@@ -191,6 +195,55 @@ TEST(QtUserInterface, ThreeWayQuestionTakesEscAndTheCloseButtonAsCancel) {
     }
 }
 
+// Help and the catalog open in the program's own window, whatever the desktop
+// has for plain text: read-only, as plain text, and searchable.
+TEST(QtUserInterface, TextFilesOpenReadOnlyInTheProgramsOwnWindow) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsl1help.TXT"));
+    // Windows-1252 bytes, and markup that must stay text.
+    ASSERT_TRUE(WriteBytes(path, "Using <b>Tessaline</b>\r\nCaf\xe9 list\r\nLists and more\r\n"));
+    QWidget owner;
+    owner.show();
+    QtUserInterface ui;
+    ui.SetMainWindow(&owner);
+    ASSERT_TRUE(ui.OpenTextFile(path));
+    auto* window = owner.findChild<TextWindow*>(QStringLiteral("TextWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("tsl1help.TXT"));
+    EXPECT_EQ(window->Text(),
+              QStringLiteral("Using <b>Tessaline</b>\nCaf\u00e9 list\nLists and more\n"));
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("text"));
+    EXPECT_TRUE(text->isReadOnly());
+
+    // Find goes from the caret on, ignoring case, and round the end.
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 1);
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 1);
+    EXPECT_TRUE(window->Find(QStringLiteral("list"), true));
+    EXPECT_EQ(text->textCursor().blockNumber(), 2);
+    EXPECT_FALSE(window->Find(QStringLiteral("absent")));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("findStatus"))->text(),
+              QStringLiteral("Not found"));
+    window->close();
+
+    // A file that cannot be read is reported rather than passed over.
+    QString said;
+    ModalWatcher watcher([&said](QWidget* modal) {
+        said = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    EXPECT_FALSE(ui.OpenTextFile(dir.filePath(QStringLiteral("mervane.TXT"))));
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_TRUE(
+        said.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("mervane.TXT")))))
+        << said.toStdString();
+}
+
 // The names the dialog's list offers in its folder once the folder has been read.
 QStringList Offered(QFileDialog& dialog, int expected) {
     auto* model = dialog.findChild<QFileSystemModel*>();
@@ -318,6 +371,45 @@ TEST(QtUserInterface, EachPrintShowsItsPagesInAPreviewFirst) {
         EXPECT_GE(pages, 1) << name;
         EXPECT_FALSE(QFile::exists(pdf)) << name;  // nothing printed, and nothing said
     }
+}
+
+// A printer chosen for this print in the printer dialog is not asked for again
+// when the user prints from the preview.
+TEST(QtUserInterface, PrintingFromThePreviewAsksForThePrinterOnce) {
+    QTemporaryDir dir;
+    QtUserInterface ui;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    ui.Printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.Printer().setOutputFileName(pdf);
+    QStringList shown;
+    ModalWatcher watcher(
+        [&shown](QWidget* modal) {
+            shown.append(QString::fromLatin1(modal->metaObject()->className()));
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+                for (QAction* action : preview->findChildren<QAction*>()) {
+                    if (action->text().remove(u'&') == QLatin1StringView("Print")) {
+                        action->trigger();
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "the preview has no Print";
+                preview->reject();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                // The printer dialog: the first time it is the user's choice.
+                if (shown.size() == 1) {
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            }
+        },
+        ModalWatcher::Times::Every);
+    ASSERT_TRUE(ui.ChoosePrinter());
+    ui.RunPrintJob([](LinePrinter& p, UserInterface& u) {
+        return PrintChart(QStringLiteral("Granite 1809"), 80, 1790, 1880, p, u);
+    });
+    EXPECT_EQ(shown, QStringList({"QPrintDialog", "QPrintPreviewDialog"}));
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
 }
 
 }  // namespace
