@@ -1,6 +1,7 @@
 #include "EntryWindow.h"
 
 #include <QButtonGroup>
+#include <QByteArray>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -102,6 +103,13 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
         QComboBox* box =
             NewPickBox(this, c.Name, QLatin1StringView(c.Caption), categoryFont, c.Twips);
         m_categories.push_back({box, &(db.*c.List), 0});
+        // The boxes show the record's names, not what they are for: each gets a
+        // label above it (Nation 1 and Nation 2 look alike otherwise).
+        const QByteArray labelName = QByteArray("lbl") + c.Name;
+        QLabel* label = NewLabel(this, labelName.constData(), QLatin1StringView(c.Label),
+                                 QRect(c.Twips.x(), c.Twips.y() - 225, c.Twips.width(), 210));
+        label->setBuddy(box);
+        box->setAccessibleName(QString(QLatin1StringView(c.Label)).remove(u'&'));
     }
 
     NewLabel(this, "Label1", QStringLiteral("Date 1"), form.Label1);

@@ -24,6 +24,7 @@ class UserInterface;
 struct CategoryBoxForm {
     const char* Name;
     const char* Caption;
+    const char* Label;  // shown above the box, with its Alt letter
     CategoryList TimelineDatabase::*List;
     std::variant<int PersonRecord::*, int EventRecord::*> Field;
     QRect Twips;

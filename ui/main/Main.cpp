@@ -377,7 +377,8 @@ void Main::RebuildRecentFiles() {
         // A file name is shown as it is: an ampersand in it is no mnemonic.
         QString shown = QDir::toNativeSeparators(path);
         shown.replace(u'&', QStringLiteral("&&"));
-        auto* item = new QAction(QString::number(i + 1) + u' ' + shown, m_files);
+        // Numbered 1 to 8, the number underlined: Alt+F and the number open it.
+        auto* item = new QAction(u'&' + QString::number(i + 1) + u' ' + shown, m_files);
         item->setObjectName(QStringLiteral("mnurecent%1").arg(i + 1));
         item->setData(path);
         connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });

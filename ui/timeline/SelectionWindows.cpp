@@ -186,7 +186,9 @@ QString SelectionWindow::MatchText() const {
     return QStringLiteral("%1 of %2 %3 match")
         .arg(CountMatching(m_db, m_kind, Choice()))
         .arg(total)
-        .arg(m_kind == TimelineKind::People ? QStringLiteral("people") : QStringLiteral("events"));
+        .arg(m_kind == TimelineKind::Events ? QStringLiteral("events")
+             : total == 1                   ? QStringLiteral("person")
+                                            : QStringLiteral("people"));
 }
 
 void SelectionWindow::UpdateCount() {

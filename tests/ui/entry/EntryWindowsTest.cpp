@@ -1162,6 +1162,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"eEntry", "cmdDelete", "Delete", {6360, 3480, 855, 495}},
                       ControlCase{"eEntry", "cmdOK", "OK", {6360, 4560, 855, 495}}));
 
+// Every category box says what it is for, on screen and to assistive tools,
+// and Alt with the label's letter goes to it.
+TEST(EntryWindows, CategoryBoxesHaveLabelsAndAccessibleNames) {
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    const struct {
+        const char* window;
+        const char* box;
+        const char* label;
+    } cases[] = {{"PEntry", "cboFaction", "Faction"},
+                 {"PEntry", "cboOccupation", "Occupation"},
+                 {"eEntry", "cboNation1", "Nation 1"},
+                 {"eEntry", "cboGroup", "Group"},
+                 {"eEntry", "cboNation2", "Nation 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto window = OpenWindow(c.window, db, ui);
+        window->show();
+        auto* box = window->findChild<QComboBox*>(QLatin1StringView(c.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->accessibleName(), c.label);
+        const QLabel* label = nullptr;
+        for (const QLabel* l : window->findChildren<QLabel*>()) {
+            if (l->buddy() == box) {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text().remove(u'&'), c.label);
+        EXPECT_TRUE(label->text().contains(u'&'));
+        // Above its box, clear of every other control.
+        EXPECT_LE(label->geometry().bottom(), box->geometry().top());
+        for (const QWidget* other : window->findChildren<QWidget*>()) {
+            if (other != label && other->parentWidget() == window.get() && other->isVisible()) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST(EntryWindows, CaptionsFontsAndTabOrder) {
     TimelineDatabase db;
     ScriptedUserInterface ui;

@@ -621,7 +621,7 @@ TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     Item("mnusave")->trigger();
     EXPECT_EQ(ui.Sequence(), QStringList({"question: Save changes to file?", "save: ",
                                           "message: Saving " + QDir::toNativeSeparators(first) +
-                                              " 1 people, 0 events"}));
+                                              " 1 person, 0 events"}));
     EXPECT_EQ(db.CurrentFileName, first);
     EXPECT_FALSE(db.DataChanged);
     TimelineDatabase back;
@@ -640,7 +640,7 @@ TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     Item("mnusaveas")->trigger();
     EXPECT_EQ(ui.Sequence(), QStringList({"save: " + first, "save: " + first,
                                           "message: Saving " + QDir::toNativeSeparators(second) +
-                                              " 1 people, 0 events"}));
+                                              " 1 person, 0 events"}));
     EXPECT_EQ(db.CurrentFileName, second);
     EXPECT_FALSE(db.DataChanged);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
@@ -700,7 +700,7 @@ TEST_F(MainWindowTest, RecordsOfANewDataSetShowAfterSavingAndOpeningAgain) {
     ui.Statistics.clear();
     window->OpenNamedFile(file);
     ASSERT_EQ(ui.Statistics.size(), 1U);
-    EXPECT_EQ(ui.Statistics[0].mid(1, 2), QStringList({"1 people", "1 events"}));
+    EXPECT_EQ(ui.Statistics[0].mid(1, 2), QStringList({"1 person", "1 events"}));
     Item("mnudisplay")->trigger();
     const auto* people = w.findChild<TimelineView*>(QStringLiteral("Ptime"));
     const auto* events = w.findChild<TimelineView*>(QStringLiteral("Etime"));
@@ -712,7 +712,7 @@ TEST_F(MainWindowTest, RecordsOfANewDataSetShowAfterSavingAndOpeningAgain) {
 
     const ProgramRun stats = RunTessaline({QStringLiteral("--stats"), file});
     EXPECT_EQ(stats.status, 0);
-    EXPECT_EQ(stats.out.split(u'\n').mid(1, 2), QStringList({"1 people", "1 events"}));
+    EXPECT_EQ(stats.out.split(u'\n').mid(1, 2), QStringList({"1 person", "1 events"}));
 }
 
 QStringList RecentCaptions(const Main& w) {
@@ -741,8 +741,10 @@ TEST_F(MainWindowTest, RecentFilesKeepTheEightNewestAndDropOnesThatAreGone) {
     EXPECT_EQ(window->RecentFiles(), expected);
     ASSERT_EQ(RecentCaptions(*window).size(), 8);
     // Shown whole, with the ampersand as itself rather than as a mnemonic.
+    // Numbered with the number as the item's letter.
     EXPECT_EQ(RecentCaptions(*window).first(),
-              "1 " + QDir::toNativeSeparators(files[4]).replace(u'&', QStringLiteral("&&")));
+              "&1 " + QDir::toNativeSeparators(files[4]).replace(u'&', QStringLiteral("&&")));
+    EXPECT_TRUE(RecentCaptions(*window).last().startsWith(QStringLiteral("&8 ")));
 
     // The list outlives the window.
     db = TimelineDatabase();
