@@ -38,6 +38,8 @@ public:
 
     // The printer dialog; false when the user cancels it.
     virtual bool ChoosePrinter() = 0;
+    // The printer dialog of the Setup command, which prints nothing.
+    virtual bool SetUpPrinter() { return ChoosePrinter(); }
     // A line printer on the printer chosen last, for one print job.
     virtual std::unique_ptr<LinePrinter> OpenLinePrinter() = 0;
 

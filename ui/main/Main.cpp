@@ -120,6 +120,12 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     StartUp();
     RebuildRecentFiles();
     setAcceptDrops(true);
+    // Changes are made in many windows; the title catches up whenever the focus
+    // moves, and after every command of the menus.
+    connect(qApp, &QApplication::focusChanged, this, &Main::UpdateTitle);
+    for (QAction* action : findChildren<QAction*>()) {
+        connect(action, &QAction::triggered, this, &Main::UpdateTitle);
+    }
 
     const QRect outer = TwipsToPixels(kLeft, kTop, kWidth - kFrameWidth, kHeight - kFrameHeight);
     move(outer.topLeft());
@@ -228,7 +234,7 @@ void Main::BuildMenus() {
                 &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
     }
     connect(AddItem(reports, "mnuSetup", QStringLiteral("&Setup")), &QAction::triggered, this,
-            [this] { m_ui.ChoosePrinter(); });
+            [this] { m_ui.SetUpPrinter(); });
 
     connect(topItem("mnuHelp", QStringLiteral("&Help")), &QAction::triggered, this,
             [this] { OpenHelp(); });
@@ -245,6 +251,22 @@ void Main::EnableDataCommands() {
                              "mnulists", "mnuimport", "mnuexport", "mnudisplay", "mnucharts"}) {
         Item(name)->setEnabled(true);
     }
+}
+
+void Main::UpdateTitle() {
+    const QString program = QStringLiteral("Tessaline");
+    if (!m_db.DataLoaded) {
+        setWindowTitle(program);
+        return;
+    }
+    const QString file = m_db.CurrentFileName;
+    setWindowFilePath(file);
+    // "[*]" in a file name is text, not the mark of unsaved changes.
+    const QString name = file.isEmpty() ? QStringLiteral("Untitled")
+                                        : QFileInfo(file).fileName().replace(
+                                              QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] – ") + program);
+    setWindowModified(m_db.DataChanged);
 }
 
 void Main::FitTitlePicture(QSize windowTwips) {
@@ -293,6 +315,7 @@ Main::SaveResult Main::SaveAs() {
     }
     m_db.DataChanged = false;
     RememberFile(m_db.CurrentFileName);
+    UpdateTitle();
     return SaveResult::Saved;
 }
 
@@ -314,6 +337,7 @@ void Main::NewDataSet() {
     m_views->CloseBoth();
     StartNewDataSet(m_db);
     EnableDataCommands();
+    UpdateTitle();
 }
 
 void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
@@ -337,6 +361,7 @@ void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
         m_db.CurrentFileName = previous;
     }
     EnableDataCommands();
+    UpdateTitle();
 }
 
 void Main::OpenRecentFile(const QString& path) {

@@ -63,6 +63,8 @@ public:
     void FitTitlePicture(QSize windowTwips);
     void FitTitlePicture();
     void EnableDataCommands();
+    // The title names the open file and marks unsaved changes.
+    void UpdateTitle();
 
     QString ProgramFolder() const { return m_programFolder; }
     // Where the pictures, help and catalog were found (see ProgramDataFolder).

@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -33,30 +37,46 @@ QWidget* QtUserInterface::DialogParent() const {
     return m_mainWindow.data();
 }
 
+namespace {
+
+// Room across the title bar for what the window manager puts beside the title.
+constexpr int kTitleBarExtra = 160;
+
+// A box without icon for a message or question. Messages quote files and what
+// the user typed: never to be read as markup. A short text would make the box
+// narrower than its title, which the title bar then cuts.
+std::unique_ptr<QMessageBox> MessageBox(const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = box->fontMetrics().horizontalAdvance(title) + kTitleBarExtra;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+}  // namespace
+
 void QtUserInterface::ShowMessage(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, DialogParent());
-    // Messages quote files and what the user typed: never to be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    MessageBox(title, text, QMessageBox::Ok, DialogParent())->exec();
 }
 
 bool QtUserInterface::AskYesNo(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
-                    DialogParent());
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const auto box = MessageBox(title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 UserInterface::Answer QtUserInterface::AskYesNoCancel(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    const auto box = MessageBox(
+        title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box->setDefaultButton(QMessageBox::Yes);
     // The close button of the box counts as its escape button.
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    box->setEscapeButton(QMessageBox::Cancel);
+    switch (box->exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -105,12 +125,29 @@ std::optional<QString> QtUserInterface::ChooseFileToSave(const QString& proposed
 }
 
 bool QtUserInterface::ChoosePrinter() {
+    return RunPrinterDialog(false);
+}
+
+bool QtUserInterface::SetUpPrinter() {
+    return RunPrinterDialog(true);
+}
+
+bool QtUserInterface::RunPrinterDialog(bool setupOnly) {
     // The file chosen last is offered again for the whole session.
     if (m_printer.outputFileName().isEmpty() && !m_chosenFile.isEmpty()) {
         m_printer.setOutputFileName(m_chosenFile);
     }
     QPrintDialog dialog(&m_printer, DialogParent());
     dialog.setObjectName(QStringLiteral("CMDialog3"));
+    if (setupOnly) {
+        // Nothing is printed now: the button says what it does.
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(QStringLiteral("&Use This Printer"));
+            }
+        }
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -28,6 +28,7 @@ public:
     std::optional<QString> ChooseFileToOpen(const QString& proposed) override;
     std::optional<QString> ChooseFileToSave(const QString& proposed) override;
     bool ChoosePrinter() override;
+    bool SetUpPrinter() override;
     std::unique_ptr<LinePrinter> OpenLinePrinter() override;
     void RunPrintJob(const PrintJob& job) override;
     bool OpenTextFile(const QString& path) override;
@@ -41,6 +42,7 @@ public:
 
 private:
     QWidget* DialogParent() const;
+    bool RunPrinterDialog(bool setupOnly);
     // Makes the preview's Print print on the printer as chosen, without its dialog.
     static void PrintWithoutAsking(QPrintPreviewDialog& preview);
     QString FolderFor(const QString& proposed) const;

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -242,6 +243,40 @@ TEST(QtUserInterface, TextFilesOpenReadOnlyInTheProgramsOwnWindow) {
     EXPECT_TRUE(
         said.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("mervane.TXT")))))
         << said.toStdString();
+}
+
+// A short question keeps its whole title: the box is made wide enough for it.
+TEST(QtUserInterface, AShortQuestionKeepsItsTitleWhole) {
+    QtUserInterface ui;
+    int width = 0;
+    int titleWidth = 0;
+    ModalWatcher watcher([&](QWidget* modal) {
+        width = modal->width();
+        titleWidth = modal->fontMetrics().horizontalAdvance(modal->windowTitle());
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+    });
+    ui.AskYesNoCancel(QStringLiteral("Store?"), QStringLiteral("Data changed in a long title"));
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_GE(width, titleWidth + 150);
+}
+
+// Setup chooses the printer for later: its dialog says so rather than "Print".
+TEST(QtUserInterface, SetupsPrinterDialogSaysWhatItsButtonDoes) {
+    QtUserInterface ui;
+    QString button, title;
+    ModalWatcher watcher([&](QWidget* modal) {
+        title = modal->windowTitle();
+        for (auto* box : modal->findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+                button = ok->text();
+            }
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(ui.SetUpPrinter());
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_EQ(button.remove(u'&'), QStringLiteral("Use This Printer"));
+    EXPECT_EQ(title, QStringLiteral("Printer Setup"));
 }
 
 // The names the dialog's list offers in its folder once the folder has been read.

@@ -864,6 +864,39 @@ TEST_F(MainWindowTest, CancelOnTheSaveQuestionAbandonsTheCommandThatAsked) {
     }
 }
 
+// The title names the open file and marks unsaved changes, as desktop programs do.
+TEST_F(MainWindowTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    Main& w = Start();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline"));
+    Item("mnunew")->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled[*] \u2013 Tessaline"));
+    EXPECT_FALSE(w.isWindowModified());
+
+    window->OpenNamedFile(GoodFile);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("good.vd1[*] \u2013 Tessaline"));
+    EXPECT_EQ(w.windowFilePath(), GoodFile);
+    EXPECT_FALSE(w.isWindowModified());
+
+    // A change made in an entry window shows once the window has closed.
+    ui.Answers = {true};
+    ModalWatcher watcher([](QWidget* entry) {
+        entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1900"));
+        entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    Item("mnupeople")->trigger();
+    ASSERT_TRUE(db.DataChanged);
+    EXPECT_TRUE(w.isWindowModified());
+
+    const QString saved = Path(QStringLiteral("saved [*].vd1"));
+    ui.Answers = {true};
+    ui.SaveFiles = {saved};
+    Item("mnusave")->trigger();
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(w.windowFilePath(), saved);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("saved [*][*].vd1[*] \u2013 Tessaline"));
+}
+
 // Every command has a letter of its own in its menu, Alt and the letter opens a
 // menu of the menu bar, and F10 opens the first.
 TEST_F(MainWindowTest, MenusAreReachableFromTheKeyboard) {
