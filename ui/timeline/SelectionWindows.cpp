@@ -134,6 +134,11 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
     spanLayout->addWidget(m_to, 0, 3);
     spanLayout->addWidget(m_wholly, 1, 0, 1, 4);
     spanLayout->addWidget(m_anyTime, 2, 0, 1, 4);
+    // One span serves both timelines: say so where it is chosen.
+    auto* shared =
+        new QLabel(QStringLiteral("The years apply to the people and the events alike."), span);
+    shared->setObjectName(QStringLiteral("LabelSharedSpan"));
+    spanLayout->addWidget(shared, 3, 0, 1, 4);
     layout->addWidget(span);
     for (size_t i = 0; i < 2; ++i) {
         QLineEdit* box = i == 0 ? m_from : m_to;
@@ -151,7 +156,8 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
     m_count->setTextFormat(Qt::PlainText);
     bottom->addWidget(m_count, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -193,6 +199,17 @@ QString SelectionWindow::MatchText() const {
 
 void SelectionWindow::UpdateCount() {
     m_count->setText(MatchText());
+    // A span that ends before it starts holds no year: OK would empty the view.
+    const SelectionChoice choice = Choice();
+    const bool empty = choice.FilterStart > choice.FilterEnd && (m_typed[0] || m_typed[1]);
+    if (empty) {
+        m_count->setText(QStringLiteral("From %1 to %2 holds no year: To must not be before From")
+                             .arg(choice.FilterStart)
+                             .arg(choice.FilterEnd));
+    }
+    if (m_ok) {
+        m_ok->setEnabled(!empty);
+    }
 }
 
 void SelectionWindow::CheckAll(int list, bool checked) {
@@ -215,6 +232,9 @@ void SelectionWindow::LeaveYearBox(QLineEdit* box) {
 }
 
 void SelectionWindow::accept() {
+    if (m_ok && !m_ok->isEnabled()) {
+        return;  // Enter in a year box with an empty span
+    }
     ApplyChoice(m_db, Choice(), m_kind);
     QDialog::accept();
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class TimelineDatabase;
 
@@ -50,6 +51,7 @@ private:
     QRadioButton* m_wholly;
     QRadioButton* m_anyTime;
     QLabel* m_count;
+    QPushButton* m_ok = nullptr;
 };
 
 // The name is shared with a POSIX function: write "class pselect" where both are seen.

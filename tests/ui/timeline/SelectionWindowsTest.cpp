@@ -290,4 +290,33 @@ TEST_F(SelectionWindowsTest, NoneFindsTheRecordsWithoutACategory) {
     EXPECT_EQ(Child<QListWidget>(&again, "ListGroups")->item(0)->checkState(), Qt::Unchecked);
 }
 
+// A span that ends before it starts is not taken silently: the window says so
+// and OK waits until it holds a year. Both windows say the span is shared.
+TEST_F(SelectionWindowsTest, AnEmptySpanIsNamedAndNotTaken) {
+    class pselect window(db);
+    window.show();
+    const Snapshot unchanged(db);
+    EXPECT_TRUE(
+        Child<QLabel>(&window, "LabelSharedSpan")->text().contains(QStringLiteral("events")));
+    QLineEdit* from = Child<QLineEdit>(&window, "TextFrom");
+    QLineEdit* to = Child<QLineEdit>(&window, "TextTo");
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("2000"));
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("1000"));
+    EXPECT_EQ(CountText(&window),
+              QStringLiteral("From 2000 to 1000 holds no year: To must not be before From"));
+    EXPECT_FALSE(Child<QPushButton>(&window, "cmdOK")->isEnabled());
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(Snapshot(db) == unchanged);
+
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("2000"));
+    EXPECT_TRUE(Child<QPushButton>(&window, "cmdOK")->isEnabled());
+    EXPECT_EQ(CountText(&window), QStringLiteral("0 of 6 people match"));
+    class eselect events(db);
+    EXPECT_NE(events.findChild<QLabel*>(QStringLiteral("LabelSharedSpan")), nullptr);
+}
+
 }  // namespace
