@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QSettings>
 #include <QShortcut>
 #include <QTextStream>
@@ -123,6 +125,7 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     // Changes are made in many windows; the title catches up whenever the focus
     // moves, and after every command of the menus.
     connect(qApp, &QApplication::focusChanged, this, &Main::UpdateTitle);
+    qApp->installEventFilter(this);
     for (QAction* action : findChildren<QAction*>()) {
         connect(action, &QAction::triggered, this, &Main::UpdateTitle);
     }
@@ -461,6 +464,24 @@ void Main::EndProgram() {
     }
     close();
     QCoreApplication::quit();
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    // Some window managers leave the keyboard nowhere when a modal dialog
+    // closes, until a click: the window that opened it takes it back.
+    if (event->type() == QEvent::Hide) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal() && dialog->parentWidget()) {
+            QPointer<QWidget> opener = dialog->parentWidget()->window();
+            QTimer::singleShot(0, this, [opener] {
+                if (opener && opener->isVisible() && !QApplication::activeModalWidget()) {
+                    opener->activateWindow();
+                    opener->raise();
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Main::closeEvent(QCloseEvent* event) {

@@ -72,6 +72,8 @@ public:
     QString SettingsPath() const { return m_settingsPath; }
 
 protected:
+    // Gives the keyboard back to the window a modal dialog came from once it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

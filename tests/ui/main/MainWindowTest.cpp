@@ -897,6 +897,21 @@ TEST_F(MainWindowTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("saved [*][*].vd1[*] \u2013 Tessaline"));
 }
 
+// Once a modal window closes, the keyboard is back with the window that opened
+// it: its shortcuts work without a click first.
+TEST_F(MainWindowTest, TheKeyboardReturnsToTheWindowThatOpenedADialog) {
+    Main& w = StartLoaded();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ModalWatcher watcher(
+        [](QWidget* entry) { entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+    Item("mnupeople")->trigger();
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_TRUE(WaitUntil([&w] { return QApplication::activeWindow() == &w; }))
+        << "the main window did not get the keyboard back";
+}
+
 // Every command has a letter of its own in its menu, Alt and the letter opens a
 // menu of the menu bar, and F10 opens the first.
 TEST_F(MainWindowTest, MenusAreReachableFromTheKeyboard) {
