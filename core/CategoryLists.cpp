@@ -89,6 +89,15 @@ QString UsesText(CategoryKind kind, int count, int entry, const QString& name) {
     return QStringLiteral("%1 %2 %3").arg(QString::number(count), records, entryName);
 }
 
+int DefaultEntry(const CategoryList& list) {
+    for (int j = 1; j < CategoryCapacity; ++j) {
+        if (!list.Names[static_cast<size_t>(j)].trimmed().isEmpty()) {
+            return j;
+        }
+    }
+    return 1;
+}
+
 std::optional<QString> CheckEntryName(const QString& name) {
     if (name.contains(u'\r') || name.contains(u'\n')) {
         return QStringLiteral("A name must be one line.");

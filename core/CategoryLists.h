@@ -25,6 +25,10 @@ std::array<int, CategoryCapacity> CountUses(const TimelineDatabase& db, Category
 // "12 people use Poet", "1 event uses entry 7" (an entry without a name).
 QString UsesText(CategoryKind kind, int count, int entry, const QString& name);
 
+// The entry a record made without a category gets: the first entry with a
+// name, or entry 1 when none has one. Either is included when a file is loaded.
+int DefaultEntry(const CategoryList& list);
+
 // Why name cannot be an entry's name: it must be one line of text the data
 // file's code page can hold. nullopt when it can.
 std::optional<QString> CheckEntryName(const QString& name);

@@ -99,7 +99,8 @@ bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) 
 
 QString SavingMessage(const TimelineDatabase& db, const QString& path) {
     return QStringLiteral("Saving ") + QDir::toNativeSeparators(path) + SignForm(db.PeopleCount()) +
-           QStringLiteral(" people, ") + PlainForm(db.EventCount()) + QStringLiteral(" events");
+           (db.PeopleCount() == 1 ? QStringLiteral(" person, ") : QStringLiteral(" people, ")) +
+           PlainForm(db.EventCount()) + QStringLiteral(" events");
 }
 
 bool SaveDataFile(const TimelineDatabase& db, const QString& path, UserInterface& ui,

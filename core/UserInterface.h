@@ -22,6 +22,14 @@ public:
     virtual void ShowMessage(const QString& text, const QString& title = DefaultTitle()) = 0;
     // A question with Yes and No and no icon; true for Yes.
     virtual bool AskYesNo(const QString& text, const QString& title = DefaultTitle()) = 0;
+
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel and no icon, asked before work could be
+    // given up. Esc and the window's close button mean Cancel: the command that
+    // asked goes no further. An interface that cannot offer Cancel asks Yes or No.
+    virtual Answer AskYesNoCancel(const QString& text, const QString& title = DefaultTitle()) {
+        return AskYesNo(text, title) ? Answer::Yes : Answer::No;
+    }
     // The modal statistics window for the data set as it stands now.
     virtual void ShowStatistics(const TimelineDatabase& db) = 0;
 
@@ -31,6 +39,8 @@ public:
 
     // The printer dialog; false when the user cancels it.
     virtual bool ChoosePrinter() = 0;
+    // The printer dialog of the Setup command, which prints nothing.
+    virtual bool SetUpPrinter() { return ChoosePrinter(); }
     // A line printer on the printer chosen last, for one print job.
     virtual std::unique_ptr<LinePrinter> OpenLinePrinter() = 0;
 
@@ -47,8 +57,8 @@ public:
     // The printer for pictures of windows, or null when there is none.
     virtual PicturePrinter* Pictures() { return nullptr; }
 
-    // Shows a plain-text file in the desktop's text editor without waiting.
-    // Failures are the caller's to ignore.
+    // Shows a plain-text file read-only without waiting. False, once the user
+    // has been told why, when it cannot be shown.
     virtual bool OpenTextFile(const QString& path) = 0;
 
     static QString DefaultTitle() { return QStringLiteral("VELDRIN: Tessaline"); }

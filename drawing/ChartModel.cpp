@@ -65,8 +65,9 @@ ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::opti
     for (const ChartBar& bar : model.Bars) {
         for (ColourBy by : {ColourBy::First, ColourBy::Second}) {
             const int index = model.Category(bar, by);
-            model.Used[by == ColourBy::First ? 0 : 1][static_cast<size_t>(
-                index > 0 && CategoryList::InRange(index) ? index : 0)] = true;
+            model.Used[by == ColourBy::First ? 0 : 1]
+                      [static_cast<size_t>(index > 0 && CategoryList::InRange(index) ? index : 0)] =
+                true;
         }
     }
     model.SortedFirst.reserve(model.Bars.size());
@@ -121,8 +122,11 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
                                  : Names2[static_cast<size_t>(index)];
 }
 
-QString ChartModel::Noun() const {
-    return Kind == ChartKind::People ? QStringLiteral("people") : QStringLiteral("events");
+QString ChartModel::Noun(qsizetype count) const {
+    if (Kind == ChartKind::Events) {
+        return QStringLiteral("events");
+    }
+    return count == 1 ? QStringLiteral("person") : QStringLiteral("people");
 }
 
 QString YearWithQualifier(int year, int qualifier) {

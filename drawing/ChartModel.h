@@ -74,8 +74,8 @@ struct ChartModel {
     int Category(const ChartBar& bar, ColourBy by) const {
         return by == ColourBy::First ? bar.Category1 : bar.Category2;
     }
-    // "people" or "events"
-    QString Noun() const;
+    // "people" or "events"; "person" for a count of 1
+    QString Noun(qsizetype count = 2) const;
 };
 
 // What hovering a bar tells: name, years with qualifiers, categories and the

@@ -44,13 +44,25 @@ PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, in
     const long long strips = ChartStripCount(yearsPerLine, rangeStart, rangeEnd);
     partWidth = std::clamp(partWidth, 1, std::max(yearsPerLine, 1));
     // Years are 16-bit, so columns stay far inside int.
+    const int parts = (std::max(yearsPerLine, 1) + partWidth - 1) / partWidth;
     for (long long strip = 0; strip < strips; ++strip) {
         const int first = static_cast<int>(strip * yearsPerLine) + 1;
         const int last = first + yearsPerLine - 1;
-        for (int from = first; from <= last; from += partWidth) {
+        int part = 1;
+        for (int from = first; from <= last; from += partWidth, ++part) {
             const int to = std::min(last, from + partWidth - 1);
+            // A reader must not take a part for a strip of fewer years per line.
+            QString pageNote = note;
+            if (parts > 1) {
+                const QString partText =
+                    QStringLiteral("Strip of %1 years printed in %2 parts: part %3")
+                        .arg(yearsPerLine)
+                        .arg(parts)
+                        .arg(part);
+                pageNote = note.isEmpty() ? partText : partText + QStringLiteral("   ") + note;
+            }
             plan.AddRun(lineCount, linesPerPage, from, to,
-                        ChartPageNote(rangeStart, from, to, note));
+                        ChartPageNote(rangeStart, from, to, pageNote));
         }
     }
     return plan;

@@ -41,7 +41,8 @@ int ChartPartWidth(int yearsPerLine, int columnsThatFit);
 // The pages of the chart of a text of lineCount lines: strips of yearsPerLine
 // columns from column 1 until the range is covered, each strip in parts of
 // partWidth columns side by side, every part starting on a new page and
-// carrying its years (and note) at the foot of its pages.
+// carrying its years (and note) at the foot of its pages. When a strip is cut
+// into parts, the foot also says into how many and which part it is.
 PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, int rangeStart,
                         int rangeEnd, int linesPerPage, const QString& note = {});
 

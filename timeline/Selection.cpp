@@ -27,13 +27,16 @@ const ListInfo& Info(ListName list) {
 }
 
 bool IsIncluded(const Inclusion& included, int index) {
-    return index >= 1 && index < CategoryCapacity && included[static_cast<size_t>(index)];
+    return CategoryList::InRange(index) && included[static_cast<size_t>(index)];
 }
 
-// Entry 0 means "none" and never lets a record through.
-void Store(CategoryList& list, const Inclusion& included) {
+// Entry 0 stands for records without a category; a list whose records never
+// keep one (a faction below 1 counts as 1) never includes it.
+void Store(CategoryList& list, const Inclusion& included, bool noneCounts = true) {
     list.Included = included;
-    list.Included[0] = false;
+    if (!noneCounts) {
+        list.Included[0] = false;
+    }
 }
 
 template <typename Record, typename Matches>
@@ -198,7 +201,7 @@ void StoreFilter(TimelineDatabase& db, const SelectionChoice& choice) {
 void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKind kind) {
     StoreFilter(db, choice);
     if (kind == TimelineKind::People) {
-        Store(db.Factions, choice.Factions);
+        Store(db.Factions, choice.Factions, false);
         Store(db.Occupations, choice.Occupations);
         SelectPeople(db);
     } else {
@@ -212,7 +215,7 @@ void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKi
 void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice) {
     StoreFilter(db, choice);
     for (const ListInfo& info : kLists) {
-        Store(db.*(info.InDatabase), choice.*(info.InChoice));
+        Store(db.*(info.InDatabase), choice.*(info.InChoice), info.List != ListName::Factions);
     }
     SelectPeople(db);
     SelectEvents(db);

@@ -15,7 +15,8 @@
 using Inclusion = std::array<bool, CategoryCapacity>;
 
 // A choice as the selection windows and the batch options make it. Entry 0 of a
-// list is never included, whatever the choice says.
+// list stands for records without a category: loading never includes it, a
+// choice may (except for factions, where a faction below 1 counts as 1).
 struct SelectionChoice {
     Inclusion Factions{};
     Inclusion Occupations{};

@@ -5,8 +5,9 @@
 
 namespace {
 
-QString CountText(int selected, int total, const char* what) {
-    const QString tail = QLatin1Char(' ') + QString::fromLatin1(what);
+// what is the word for the total: "1 person", "0 of 1 person", "2 people".
+QString CountText(int selected, int total, const QString& what) {
+    const QString tail = QLatin1Char(' ') + what;
     if (selected < total) {
         return PlainForm(selected) + QStringLiteral(" of ") + PlainForm(total) + tail;
     }
@@ -16,8 +17,10 @@ QString CountText(int selected, int total, const char* what) {
 }  // namespace
 
 QStringList StatisticsTexts(const TimelineDatabase& db) {
-    return {db.CurrentFileName, CountText(db.SelectedPeopleCount, db.PeopleCount(), "people"),
-            CountText(db.SelectedEventCount, db.EventCount(), "events"),
+    return {db.CurrentFileName,
+            CountText(db.SelectedPeopleCount, db.PeopleCount(),
+                      db.PeopleCount() == 1 ? QStringLiteral("person") : QStringLiteral("people")),
+            CountText(db.SelectedEventCount, db.EventCount(), QStringLiteral("events")),
             QStringLiteral("Current date range ") + SignForm(db.RangeStart) +
                 QStringLiteral(" to ") + SignForm(db.RangeEnd)};
 }

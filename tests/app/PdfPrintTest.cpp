@@ -106,12 +106,19 @@ TEST_F(PdfPrint, ChartStripsOfAnyWidthStayInsideThePage) {
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         const PdfText text = ReadPdf(pdf);
         ExpectInsideThePage(text, std::to_string(years) + " years per line");
-        // Each page's foot names the years of its strip and the page number.
-        static const QRegularExpression foot(
-            QStringLiteral(R"re(Years -?\d+ to -?\d+ +Page \d+)re"));
+        // Each page's foot names the years of its strip (and, for a strip too wide
+        // for the page, which of its parts it holds) and the page number.
+        static const QRegularExpression foot(QStringLiteral(
+            R"re(Years -?\d+ to -?\d+( +Strip of (\d+) years printed in \d+ parts: part \d+)? +Page \d+)re"));
         const QStringList pages = text.layout.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         for (const QString& page : pages) {
-            EXPECT_TRUE(foot.match(page).hasMatch()) << years << ": " << page.toStdString();
+            const QRegularExpressionMatch match = foot.match(page);
+            EXPECT_TRUE(match.hasMatch()) << years << ": " << page.toStdString();
+            // 300 columns never fit across the page; 10 always do.
+            if (years == 300 || years == 10) {
+                EXPECT_EQ(match.captured(2), years == 300 ? QStringLiteral("300") : QString())
+                    << page.toStdString();
+            }
         }
     }
 }

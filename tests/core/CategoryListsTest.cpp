@@ -129,4 +129,14 @@ TEST(CategoryListsTest, ApplyingChangesNamesAndValuesOnlyAndMarksWhatIsStale) {
     EXPECT_EQ(back.Nations.Names[2], QString());
 }
 
+TEST(CategoryLists, TheDefaultEntryIsTheFirstWithAName) {
+    CategoryList list;
+    EXPECT_EQ(DefaultEntry(list), 1);  // all blank: entry 1 is still included on loading
+    list.Names[7] = QStringLiteral("Poet");
+    list.Names[4] = QStringLiteral("  ");
+    EXPECT_EQ(DefaultEntry(list), 7);
+    list.Names[2] = QStringLiteral("Unknown");
+    EXPECT_EQ(DefaultEntry(list), 2);
+}
+
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(DataFileTest, SecondLoadStartsTheSpanAfresh) {
     one += "=== EVENTS\r\n" + ListSections({}, {QStringLiteral("Ruler")}, {}, {});
     ASSERT_TRUE(Load(db, one));
     EXPECT_EQ(ui.Statistics.at(1),
-              (QStringList{QString(), QStringLiteral("1 people"), QStringLiteral("0 events"),
+              (QStringList{QString(), QStringLiteral("1 person"), QStringLiteral("0 events"),
                            QStringLiteral("Current date range  1809 to  1865")}));
     EXPECT_EQ(db.People.size(), 1u);
     EXPECT_TRUE(db.Events.empty());

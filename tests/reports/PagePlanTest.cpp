@@ -95,16 +95,20 @@ TEST(PagePlan, ChartPartsEachStartTheirOwnPagesWithTheirYears) {
         int last;
         const char* note;
     };
+    // The foot says that a strip was cut, so that a part is not taken for a
+    // strip of fewer years per line.
+#define PART(n) "   Strip of 80 years printed in 2 parts: part " #n "   Shows 3"
     const Expected expected[] = {
-        {0, 59, 1, 40, "Years 1791 to 1830   Shows 3"},
-        {59, 11, 1, 40, "Years 1791 to 1830   Shows 3"},
-        {0, 59, 41, 80, "Years 1831 to 1870   Shows 3"},
-        {59, 11, 41, 80, "Years 1831 to 1870   Shows 3"},
-        {0, 59, 81, 120, "Years 1871 to 1910   Shows 3"},
-        {59, 11, 81, 120, "Years 1871 to 1910   Shows 3"},
-        {0, 59, 121, 160, "Years 1911 to 1950   Shows 3"},
-        {59, 11, 121, 160, "Years 1911 to 1950   Shows 3"},
+        {0, 59, 1, 40, "Years 1791 to 1830" PART(1)},
+        {59, 11, 1, 40, "Years 1791 to 1830" PART(1)},
+        {0, 59, 41, 80, "Years 1831 to 1870" PART(2)},
+        {59, 11, 41, 80, "Years 1831 to 1870" PART(2)},
+        {0, 59, 81, 120, "Years 1871 to 1910" PART(1)},
+        {59, 11, 81, 120, "Years 1871 to 1910" PART(1)},
+        {0, 59, 121, 160, "Years 1911 to 1950" PART(2)},
+        {59, 11, 121, 160, "Years 1911 to 1950" PART(2)},
     };
+#undef PART
     ASSERT_EQ(plan.pages.size(), std::size(expected));
     for (size_t i = 0; i < plan.pages.size(); ++i) {
         const Expected& e = expected[i];
@@ -113,6 +117,16 @@ TEST(PagePlan, ChartPartsEachStartTheirOwnPagesWithTheirYears) {
             << "page " << i;
     }
     EXPECT_EQ(plan.header, ChartPageHeader());
+
+    // A strip printed whole keeps the foot it always had; so does a strip in
+    // parts without a note of its own.
+    const PagePlan whole = PlanChartPages(10, 80, 80, 1790, 1880, 64, QStringLiteral("Shows 3"));
+    ASSERT_EQ(whole.pages.size(), 2U);
+    EXPECT_EQ(whole.pages[1].note, QStringLiteral("Years 1871 to 1950   Shows 3"));
+    const PagePlan wide = PlanChartPages(10, 300, 150, 1500, 1700, 64);
+    ASSERT_EQ(wide.pages.size(), 2U);
+    EXPECT_EQ(wide.pages[1].note,
+              QStringLiteral("Years 1651 to 1800   Strip of 300 years printed in 2 parts: part 2"));
 }
 
 TEST(PagePlan, ThePrintingLoopFollowsThePlanAndHandsEachNoteOnce) {

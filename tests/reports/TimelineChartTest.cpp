@@ -213,11 +213,17 @@ TEST(ChartFit, AStripTooWideForThePageIsPrintedInPartsSideBySide) {
     const FitCase cases[] = {
         {80, 80, {QStringLiteral("Years 1791 to 1870"), QStringLiteral("Years 1871 to 1950")}},
         {80, 300, {QStringLiteral("Years 1791 to 1870"), QStringLiteral("Years 1871 to 1950")}},
+        // A strip in parts says so at its foot: a part is not a narrower strip.
         {80,
          50,
-         {QStringLiteral("Years 1791 to 1830"), QStringLiteral("Years 1831 to 1870"),
-          QStringLiteral("Years 1871 to 1910"), QStringLiteral("Years 1911 to 1950")}},
-        {300, 218, {QStringLiteral("Years 1791 to 1940"), QStringLiteral("Years 1941 to 2090")}},
+         {QStringLiteral("Years 1791 to 1830   Strip of 80 years printed in 2 parts: part 1"),
+          QStringLiteral("Years 1831 to 1870   Strip of 80 years printed in 2 parts: part 2"),
+          QStringLiteral("Years 1871 to 1910   Strip of 80 years printed in 2 parts: part 1"),
+          QStringLiteral("Years 1911 to 1950   Strip of 80 years printed in 2 parts: part 2")}},
+        {300,
+         218,
+         {QStringLiteral("Years 1791 to 1940   Strip of 300 years printed in 2 parts: part 1"),
+          QStringLiteral("Years 1941 to 2090   Strip of 300 years printed in 2 parts: part 2")}},
     };
     for (const FitCase& c : cases) {
         ScriptedUserInterface ui;

@@ -26,7 +26,12 @@ public:
     }
     bool AskYesNo(const QString& text, const QString& title) override {
         Log.push_back({QStringLiteral("question"), text, title});
-        return Pop(Answers, false);
+        // Cancel stands for Esc, which a Yes/No question takes as No.
+        return Pop(Answers, Scripted(false)).Given == Answer::Yes;
+    }
+    Answer AskYesNoCancel(const QString& text, const QString& title) override {
+        Log.push_back({QStringLiteral("question"), text, title});
+        return Pop(Answers, Scripted(false)).Given;
     }
     void ShowStatistics(const TimelineDatabase& db) override;
     std::optional<QString> ChooseFileToOpen(const QString& proposed) override {
@@ -68,7 +73,14 @@ public:
         return out;
     }
 
-    std::deque<bool> Answers;                      // Yes = true
+    // One answer to a question: true for Yes, false for No, or Answer::Cancel.
+    struct Scripted {
+        Scripted(bool yes)
+            : Given(yes ? Answer::Yes : Answer::No) {}  // NOLINT(google-explicit-constructor)
+        Scripted(Answer answer) : Given(answer) {}      // NOLINT(google-explicit-constructor)
+        Answer Given;
+    };
+    std::deque<Scripted> Answers;                  // No when empty
     std::deque<std::optional<QString>> OpenFiles;  // nullopt = cancel
     std::deque<std::optional<QString>> SaveFiles;
     std::deque<bool> PrinterAnswers;  // printer dialog accepted?

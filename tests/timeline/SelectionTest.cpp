@@ -205,6 +205,27 @@ TEST(Selection, AWindowsChoiceSelectsItsOwnKindAndRecomputesTheRange) {
     EXPECT_EQ(db.RangeEnd, 1710);
 }
 
+// Entry 0 stands for records without a category: a choice may include it (and
+// finds them), loading never does, and factions never, as below 1 counts as 1.
+TEST(Selection, AChoiceMayIncludeTheRecordsWithoutACategory) {
+    TimelineDatabase db = LoadedDataSet();
+    EXPECT_FALSE(db.People[5].Selected);  // Fen, no occupation
+    EXPECT_FALSE(db.Events[3].Selected);  // Ghost, no group
+    SelectionChoice choice = CurrentChoice(db);
+    choice.Occupations[0] = true;
+    choice.Groups[0] = true;
+    choice.Factions[0] = true;
+    EXPECT_EQ(CountMatching(db, TimelineKind::People, choice), 6);
+    EXPECT_EQ(CountMatching(db, TimelineKind::Events, choice), 4);  // Void has no nation
+    ApplyChoice(db, choice);
+    EXPECT_TRUE(db.People[5].Selected);
+    EXPECT_TRUE(db.Events[3].Selected);
+    EXPECT_EQ(db.SelectedPeopleCount, 6);
+    EXPECT_EQ(db.SelectedEventCount, 4);
+    EXPECT_TRUE(db.Occupations.Included[0]);
+    EXPECT_FALSE(db.Factions.Included[0]);
+}
+
 TEST(Selection, LoadingAFileStartsAfreshAndSavingKeepsNoChoice) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chosen.vd1"));

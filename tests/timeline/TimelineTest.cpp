@@ -125,6 +125,23 @@ TEST(StatisticsTexts, FourLabelsOfTheWindow) {
          2,
          {QStringLiteral("3 people"), QStringLiteral("1 events"),
           QStringLiteral("Current date range  1 to  2")}},
+        // one person is a person, whether or not selected
+        {1,
+         0,
+         2,
+         2,
+         1,
+         2,
+         {QStringLiteral("0 of 1 person"), QStringLiteral("2 events"),
+          QStringLiteral("Current date range  1 to  2")}},
+        {1,
+         1,
+         2,
+         2,
+         1,
+         2,
+         {QStringLiteral("1 person"), QStringLiteral("2 events"),
+          QStringLiteral("Current date range  1 to  2")}},
     };
     for (const Case& c : cases) {
         TimelineDatabase db;

@@ -264,8 +264,10 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     const int year = YearAt(pos.x());
-    Q_EMIT Hovered(
-        QStringLiteral("%1: %2 %3").arg(year).arg(m_model.CountAt(year)).arg(m_model.Noun()));
+    Q_EMIT Hovered(QStringLiteral("%1: %2 %3")
+                       .arg(year)
+                       .arg(m_model.CountAt(year))
+                       .arg(m_model.Noun(m_model.CountAt(year))));
 }
 
 void ChartCanvas::mouseReleaseEvent(QMouseEvent*) {

@@ -244,7 +244,9 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
 void ChartWindow::ShowStatus(const QString& text) {
     const ChartModel& model = m_canvas->Model();
     m_status->setText(text.isEmpty()
-                          ? QStringLiteral("%1 %2 shown").arg(model.Bars.size()).arg(model.Noun())
+                          ? QStringLiteral("%1 %2 shown")
+                                .arg(model.Bars.size())
+                                .arg(model.Noun(static_cast<qsizetype>(model.Bars.size())))
                           : text);
 }
 

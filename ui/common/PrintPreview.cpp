@@ -329,10 +329,12 @@ void PrintPreview::Print() {
     // The printer as it was, for the dialog; the job lays itself out again on
     // what is chosen there.
     m_layout.reset();
-    QPrintDialog dialog(&m_printer, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        LayOut();
-        return;
+    if (m_askForPrinter) {
+        QPrintDialog dialog(&m_printer, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            LayOut();
+            return;
+        }
     }
     HeldMessages held;
     {

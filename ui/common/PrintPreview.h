@@ -84,6 +84,9 @@ public:
     // Asks for the printer, then prints the whole job and closes the window;
     // stays open when the printer dialog is cancelled.
     void Print();
+    // Whether Print asks for the printer first; not when the user has just
+    // chosen it for this print.
+    void SetAskForPrinter(bool ask) { m_askForPrinter = ask; }
     // What the job said while it printed, for the caller to show.
     const QStringList& Said() const { return m_said; }
 
@@ -98,6 +101,7 @@ private:
     // window is open; the printer is given back as it was when it goes.
     std::unique_ptr<QtLinePrinter> m_layout;
     double m_pointSize = 0;
+    bool m_askForPrinter = true;
     PreviewPages* m_pages;
     QSpinBox* m_pageNumber;
     QLabel* m_pageCount;

@@ -1,6 +1,7 @@
 #include "EntryWindow.h"
 
 #include <QButtonGroup>
+#include <QByteArray>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "EntryText.h"
+#include "core/CategoryLists.h"
 #include "core/NumberBox.h"
 #include "core/Storage.h"
 #include "core/TextColumns.h"
@@ -101,6 +103,13 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
         QComboBox* box =
             NewPickBox(this, c.Name, QLatin1StringView(c.Caption), categoryFont, c.Twips);
         m_categories.push_back({box, &(db.*c.List), 0});
+        // The boxes show the record's names, not what they are for: each gets a
+        // label above it (Nation 1 and Nation 2 look alike otherwise).
+        const QByteArray labelName = QByteArray("lbl") + c.Name;
+        QLabel* label = NewLabel(this, labelName.constData(), QLatin1StringView(c.Label),
+                                 QRect(c.Twips.x(), c.Twips.y() - 225, c.Twips.width(), 210));
+        label->setBuddy(box);
+        box->setAccessibleName(QString(QLatin1StringView(c.Label)).remove(u'&'));
     }
 
     NewLabel(this, "Label1", QStringLiteral("Date 1"), form.Label1);
@@ -277,6 +286,19 @@ void EntryWindow::ShowCategory(CategoryBox& category) {
     category.Box->setEditText(category.List->Name(category.Index));
 }
 
+void EntryWindow::GiveMissingCategories() {
+    for (size_t k = 0; k < m_categories.size(); ++k) {
+        CategoryBox& c = m_categories[k];
+        if (c.Index != 0) {
+            continue;
+        }
+        const int same = m_form.Categories[k].SameAs;
+        const int other = same >= 0 ? m_categories[static_cast<size_t>(same)].Index : 0;
+        c.Index = other != 0 ? other : DefaultEntry(*c.List);
+        ShowCategory(c);
+    }
+}
+
 void EntryWindow::ShowQualifier(QButtonGroup* group, int qualifier) {
     if (QAbstractButton* button = group->button(qualifier)) {
         button->setChecked(true);
@@ -311,6 +333,10 @@ void EntryWindow::ShowRecord(int index) {
             ShowCategory(m_categories[k]);
         }
     });
+    if (!r) {
+        // Storing this blank record appends it.
+        GiveMissingCategories();
+    }
     if (r) {
         SetNameText(shown.Name, index);
         m_desc->setPlainText(
@@ -326,6 +352,9 @@ void EntryWindow::ShowRecord(int index) {
 }
 
 int EntryWindow::Store(int index) {
+    if (index < 0 || index >= Count()) {
+        GiveMissingCategories();
+    }
     const bool moved = m_loadedDate1 != StoredYear(m_date1->text());
     const int stored = OnRecords([&](const auto& records) {
         using Record = std::decay_t<decltype(records[0])>;
@@ -376,12 +405,15 @@ int Follow(int index, int from, int to) {
 
 }  // namespace
 
-bool EntryWindow::AskToStore(int* follow) {
-    bool asked = false;
+EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
+    using Answer = UserInterface::Answer;
     if (m_recordIsNew) {
-        asked = true;
-        if (m_ui.AskYesNo(QStringLiteral("Store new data?"),
-                          QLatin1StringView(m_form.NewRecordTitle))) {
+        const Answer answer = m_ui.AskYesNoCancel(QStringLiteral("Store new data?"),
+                                                  QLatin1StringView(m_form.NewRecordTitle));
+        if (answer == Answer::Cancel) {
+            return Asked::Cancelled;
+        }
+        if (answer == Answer::Yes) {
             const int count = Count();
             const int stored = Store(count);
             if (follow) {
@@ -392,29 +424,39 @@ bool EntryWindow::AskToStore(int* follow) {
         m_newOnScreen = false;
         m_db.*m_form.ArrayChanged = true;
         FillNameList();
-    } else if (m_recordChanged) {
-        asked = true;
-        if (m_ui.AskYesNo(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"))) {
-            const int count = Count();
-            const int current = Current();
-            const int stored = Store(current);
-            if (follow) {
-                // A current index past the end appends.
-                *follow =
-                    Follow(*follow, current >= 0 && current < count ? current : count, stored);
-            }
+        m_recordChanged = false;
+        return Asked::Answered;
+    }
+    if (!m_recordChanged) {
+        return Asked::Nothing;
+    }
+    const Answer answer =
+        m_ui.AskYesNoCancel(QStringLiteral("Store changed data?"), QStringLiteral("Data changed"));
+    if (answer == Answer::Cancel) {
+        return Asked::Cancelled;
+    }
+    if (answer == Answer::Yes) {
+        const int count = Count();
+        const int current = Current();
+        const int stored = Store(current);
+        if (follow) {
+            // A current index past the end appends.
+            *follow = Follow(*follow, current >= 0 && current < count ? current : count, stored);
         }
     }
     m_recordChanged = false;
-    return asked;
+    return Asked::Answered;
 }
 
-void EntryWindow::StoreIfChanged() {
-    AskToStore();
+bool EntryWindow::StoreIfChanged() {
+    return AskToStore() != Asked::Cancelled;
 }
 
 void EntryWindow::NextClicked() {
-    const bool asked = AskToStore();
+    const Asked asked = AskToStore();
+    if (asked == Asked::Cancelled) {
+        return;
+    }
     int& current = Current();
     if (current < Count() - 1) {
         ++current;
@@ -424,28 +466,33 @@ void EntryWindow::NextClicked() {
     // What was stored may have moved, and a dropped new record was never at the
     // current index: show what stands there, so a later store cannot write
     // these fields over another record.
-    if (asked) {
+    if (asked == Asked::Answered) {
         ShowRecord(current);
     }
     m_ui.ShowMessage(QStringLiteral("Last in list"));
 }
 
 void EntryWindow::PrevClicked() {
-    const bool asked = AskToStore();
+    const Asked asked = AskToStore();
+    if (asked == Asked::Cancelled) {
+        return;
+    }
     int& current = Current();
     if (current > 0) {
         --current;
         ShowRecord(current);
         return;
     }
-    if (asked) {
+    if (asked == Asked::Answered) {
         ShowRecord(current);
     }
     m_ui.ShowMessage(QStringLiteral("First in list"));
 }
 
 void EntryWindow::NewClicked() {
-    AskToStore();
+    if (AskToStore() == Asked::Cancelled) {
+        return;
+    }
     const TimelineRecord* shown = RecordAt(Current());
     const int year = shown ? shown->Year1 : 0;
     m_name->setCurrentIndex(-1);
@@ -457,6 +504,7 @@ void EntryWindow::NewClicked() {
     for (CategoryBox& c : m_categories) {
         ShowCategory(c);
     }
+    GiveMissingCategories();
     m_desc->clear();
     m_recordChanged = true;
     m_recordIsNew = true;
@@ -489,13 +537,15 @@ void EntryWindow::DeleteClicked() {
 }
 
 void EntryWindow::OKClicked() {
-    AskToStore();
-    accept();
+    if (AskToStore() != Asked::Cancelled) {
+        accept();
+    }
 }
 
 void EntryWindow::reject() {
-    AskToStore();
-    QDialog::reject();
+    if (AskToStore() != Asked::Cancelled) {
+        QDialog::reject();
+    }
 }
 
 void EntryWindow::NamePicked(int k) {
@@ -507,7 +557,11 @@ void EntryWindow::NamePicked(int k) {
         // The box already shows the picked name; what is stored is the name the
         // record had on screen.
         m_name->setEditText(m_nameText);
-        AskToStore(&picked);
+        if (AskToStore(&picked) == Asked::Cancelled) {
+            // The list stays on the record being edited.
+            SetNameText(m_nameText, m_newOnScreen ? -1 : Current());
+            return;
+        }
     }
     Current() = picked;
     ShowRecord(picked);

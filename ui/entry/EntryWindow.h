@@ -24,9 +24,13 @@ class UserInterface;
 struct CategoryBoxForm {
     const char* Name;
     const char* Caption;
+    const char* Label;  // shown above the box, with its Alt letter
     CategoryList TimelineDatabase::*List;
     std::variant<int PersonRecord::*, int EventRecord::*> Field;
     QRect Twips;
+    // The box whose entry a record made here takes in this box when it has
+    // none (-1: the list's default entry).
+    int SameAs = -1;
 };
 
 // Everything that tells the People Entry and Events Entry windows apart: the
@@ -82,8 +86,9 @@ public:
     // Copies the controls into the record at index, appending one when index is
     // past the end, and moves it into Date 1 order when its Date 1 changed.
     void StoreRecord(int index);
-    // Offers to store a new or changed record; the caller goes on either way.
-    void StoreIfChanged();
+    // Offers to store a new or changed record. False when the user cancelled the
+    // question: the edits stay on screen and the caller must not go on.
+    bool StoreIfChanged();
 
 public Q_SLOTS:
     void NextClicked();
@@ -99,7 +104,8 @@ public Q_SLOTS:
     // The focus left a date box.
     void LeaveDate1();
     void LeaveDate2();
-    // Esc and the close button: offers to store first, like OK.
+    // Esc and the close button: offers to store first, like OK; Cancel keeps
+    // the window open.
     void reject() override;
 
 protected:
@@ -122,10 +128,11 @@ private:
     // Array index of the (k + 1)-th selected record; -1 when there is none.
     int SelectedIndex(int k) const;
 
-    // Asks to store a new or changed record. True when a question was asked.
-    // follow is an array index that is kept on the same record when storing
-    // moves records.
-    bool AskToStore(int* follow = nullptr);
+    enum class Asked { Nothing, Answered, Cancelled };
+    // Asks to store a new or changed record. Cancelled leaves the fields, the
+    // flags and the data set as they were. follow is an array index that is
+    // kept on the same record when storing moves records.
+    Asked AskToStore(int* follow = nullptr);
     // Stores and returns where the record stands afterwards.
     int Store(int index);
     // Puts the name up, the list on the entry of the record at index (none
@@ -133,6 +140,9 @@ private:
     void SetNameText(const QString& name, int index);
     void FitDescriptionScrollBar();
     void ShowCategory(CategoryBox& category);
+    // A record made in this window never goes without a category, which no
+    // selection would include: each box at entry 0 takes its default entry.
+    void GiveMissingCategories();
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);
 

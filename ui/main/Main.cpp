@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QSettings>
 #include <QShortcut>
 #include <QTextStream>
@@ -120,6 +122,13 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     StartUp();
     RebuildRecentFiles();
     setAcceptDrops(true);
+    // Changes are made in many windows; the title catches up whenever the focus
+    // moves, and after every command of the menus.
+    connect(qApp, &QApplication::focusChanged, this, &Main::UpdateTitle);
+    qApp->installEventFilter(this);
+    for (QAction* action : findChildren<QAction*>()) {
+        connect(action, &QAction::triggered, this, &Main::UpdateTitle);
+    }
 
     const QRect outer = TwipsToPixels(kLeft, kTop, kWidth - kFrameWidth, kHeight - kFrameHeight);
     move(outer.topLeft());
@@ -231,7 +240,7 @@ void Main::BuildMenus() {
                 &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
     }
     connect(AddItem(reports, "mnuSetup", QStringLiteral("&Setup")), &QAction::triggered, this,
-            [this] { m_ui.ChoosePrinter(); });
+            [this] { m_ui.SetUpPrinter(); });
 
     connect(topItem("mnuHelp", QStringLiteral("&Help")), &QAction::triggered, this,
             [this] { OpenHelp(); });
@@ -248,6 +257,22 @@ void Main::EnableDataCommands() {
                              "mnulists", "mnuimport", "mnuexport", "mnudisplay", "mnucharts"}) {
         Item(name)->setEnabled(true);
     }
+}
+
+void Main::UpdateTitle() {
+    const QString program = QStringLiteral("Tessaline");
+    if (!m_db.DataLoaded) {
+        setWindowTitle(program);
+        return;
+    }
+    const QString file = m_db.CurrentFileName;
+    setWindowFilePath(file);
+    // "[*]" in a file name is text, not the mark of unsaved changes.
+    const QString name = file.isEmpty() ? QStringLiteral("Untitled")
+                                        : QFileInfo(file).fileName().replace(
+                                              QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] – ") + program);
+    setWindowModified(m_db.DataChanged);
 }
 
 void Main::FitTitlePicture(QSize windowTwips) {
@@ -269,13 +294,19 @@ void Main::resizeEvent(QResizeEvent* event) {
 }
 
 Main::SaveResult Main::SaveWithPrompt() {
-    if (!m_ui.AskYesNo(QStringLiteral("Save changes to file?"),
-                       QStringLiteral("Dataset changed"))) {
-        m_ui.ShowMessage(QStringLiteral("Save cancelled"));
-        m_db.DataChanged = false;
-        return SaveResult::Declined;
+    switch (m_ui.AskYesNoCancel(QStringLiteral("Save changes to file?"),
+                                QStringLiteral("Dataset changed"))) {
+        case UserInterface::Answer::Yes:
+            return SaveAs();
+        case UserInterface::Answer::No:
+            m_ui.ShowMessage(QStringLiteral("Save cancelled"));
+            m_db.DataChanged = false;
+            return SaveResult::Declined;
+        case UserInterface::Answer::Cancel:
+            break;
     }
-    return SaveAs();
+    // Esc steps back: the command that asked goes no further.
+    return SaveResult::Cancelled;
 }
 
 Main::SaveResult Main::SaveAs() {
@@ -290,6 +321,7 @@ Main::SaveResult Main::SaveAs() {
     }
     m_db.DataChanged = false;
     RememberFile(m_db.CurrentFileName);
+    UpdateTitle();
     return SaveResult::Saved;
 }
 
@@ -311,6 +343,7 @@ void Main::NewDataSet() {
     m_views->CloseBoth();
     StartNewDataSet(m_db);
     EnableDataCommands();
+    UpdateTitle();
 }
 
 void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
@@ -334,6 +367,7 @@ void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
         m_db.CurrentFileName = previous;
     }
     EnableDataCommands();
+    UpdateTitle();
 }
 
 void Main::OpenRecentFile(const QString& path) {
@@ -374,7 +408,8 @@ void Main::RebuildRecentFiles() {
         // A file name is shown as it is: an ampersand in it is no mnemonic.
         QString shown = QDir::toNativeSeparators(path);
         shown.replace(u'&', QStringLiteral("&&"));
-        auto* item = new QAction(QString::number(i + 1) + u' ' + shown, m_files);
+        // Numbered 1 to 8, the number underlined: Alt+F and the number open it.
+        auto* item = new QAction(u'&' + QString::number(i + 1) + u' ' + shown, m_files);
         item->setObjectName(QStringLiteral("mnurecent%1").arg(i + 1));
         item->setData(path);
         connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
@@ -434,6 +469,24 @@ void Main::EndProgram() {
     QCoreApplication::quit();
 }
 
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    // Some window managers leave the keyboard nowhere when a modal dialog
+    // closes, until a click: the window that opened it takes it back.
+    if (event->type() == QEvent::Hide) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal() && dialog->parentWidget()) {
+            QPointer<QWidget> opener = dialog->parentWidget()->window();
+            QTimer::singleShot(0, this, [opener] {
+                if (opener && opener->isVisible() && !QApplication::activeModalWidget()) {
+                    opener->activateWindow();
+                    opener->raise();
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Main::closeEvent(QCloseEvent* event) {
     if (m_ending) {
         event->accept();
@@ -464,6 +517,6 @@ void Main::ShowAbout() {
 }
 
 void Main::OpenHelp() {
-    // Nothing to report when the guide or the editor is missing.
+    // The user interface says why when the guide cannot be read.
     m_ui.OpenTextFile(QDir(m_dataFolder).filePath(QStringLiteral("tsl1help.TXT")));
 }

@@ -32,7 +32,7 @@ public:
     enum class SaveResult {
         Saved,      // written to the file chosen
         Declined,   // the user answered No: the changes are given up
-        Cancelled,  // the Save As dialog was cancelled: nothing changed
+        Cancelled,  // the question or the Save As dialog was cancelled: nothing changed
         Failed,     // the file could not be written: the changes are still unsaved
     };
 
@@ -52,7 +52,7 @@ public:
     QStringList RecentFiles() const;
     // Closes the timeline views, writes the settings and offers to save. Returns
     // false when the program must stay open because the changes were not saved
-    // (Save As cancelled or the save failed).
+    // (the question or Save As cancelled, or the save failed).
     bool Shutdown();
     // The Exit command: Shutdown, then end the program, closing every window.
     void ExitProgram();
@@ -63,6 +63,8 @@ public:
     void FitTitlePicture(QSize windowTwips);
     void FitTitlePicture();
     void EnableDataCommands();
+    // The title names the open file and marks unsaved changes.
+    void UpdateTitle();
 
     QString ProgramFolder() const { return m_programFolder; }
     // Where the pictures, help and catalog were found (see ProgramDataFolder).
@@ -70,6 +72,8 @@ public:
     QString SettingsPath() const { return m_settingsPath; }
 
 protected:
+    // Gives the keyboard back to the window a modal dialog came from once it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

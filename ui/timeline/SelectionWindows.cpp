@@ -25,16 +25,24 @@ struct ListSide {
     const char* Name;
     Inclusion SelectionChoice::*Included;
     CategoryList TimelineDatabase::*List;
+    // Whether records of entry 0 can be chosen: a faction below 1 counts as 1.
+    bool OffersNone;
 };
 
 const ListSide kPeopleLists[] = {
-    {"Factions", "Factions", &SelectionChoice::Factions, &TimelineDatabase::Factions},
-    {"Occupations", "Occupations", &SelectionChoice::Occupations, &TimelineDatabase::Occupations},
+    {"Factions", "Factions", &SelectionChoice::Factions, &TimelineDatabase::Factions, false},
+    {"Occupations", "Occupations", &SelectionChoice::Occupations, &TimelineDatabase::Occupations,
+     true},
 };
 const ListSide kEventsLists[] = {
-    {"Groups", "Groups", &SelectionChoice::Groups, &TimelineDatabase::Groups},
-    {"Nations", "Nations", &SelectionChoice::Nations, &TimelineDatabase::Nations},
+    {"Groups", "Groups", &SelectionChoice::Groups, &TimelineDatabase::Groups, true},
+    {"Nations", "Nations", &SelectionChoice::Nations, &TimelineDatabase::Nations, true},
 };
+
+// The entry a row of a list stands for.
+int EntryOf(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toInt();
+}
 
 const ListSide* SidesOf(TimelineKind kind) {
     return kind == TimelineKind::People ? kPeopleLists : kEventsLists;
@@ -66,17 +74,26 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
         list->setObjectName(QStringLiteral("List") + QLatin1StringView(side.Name));
         const CategoryList& entries = m_db.*(side.List);
         const Inclusion& included = m_start.*(side.Included);
-        for (int entry = 1; entry < CategoryCapacity; ++entry) {
-            const QString entryName = entries.Names[static_cast<size_t>(entry)];
-            auto* item = new QListWidgetItem(
-                QStringLiteral("%1  %2").arg(entry, 2).arg(
-                    entryName.trimmed().isEmpty() ? QStringLiteral("(blank)") : entryName),
-                list);
+        auto addRow = [&](int entry, const QString& text, bool dim) {
+            auto* item = new QListWidgetItem(text, list);
+            item->setData(Qt::UserRole, entry);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             item->setCheckState(included[static_cast<size_t>(entry)] ? Qt::Checked : Qt::Unchecked);
-            if (entryName.trimmed().isEmpty()) {
+            if (dim) {
                 item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
             }
+        };
+        for (int entry = 1; entry < CategoryCapacity; ++entry) {
+            const QString entryName = entries.Names[static_cast<size_t>(entry)];
+            const bool blank = entryName.trimmed().isEmpty();
+            addRow(entry,
+                   QStringLiteral("%1  %2").arg(entry, 2).arg(blank ? QStringLiteral("(blank)")
+                                                                    : entryName),
+                   blank);
+        }
+        // Records stored without a category, kept out unless the user asks for them.
+        if (side.OffersNone) {
+            addRow(0, QStringLiteral("    (none)"), false);
         }
         m_lists[static_cast<size_t>(i)] = list;
         connect(list, &QListWidget::itemChanged, this, &SelectionWindow::UpdateCount);
@@ -117,6 +134,11 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
     spanLayout->addWidget(m_to, 0, 3);
     spanLayout->addWidget(m_wholly, 1, 0, 1, 4);
     spanLayout->addWidget(m_anyTime, 2, 0, 1, 4);
+    // One span serves both timelines: say so where it is chosen.
+    auto* shared =
+        new QLabel(QStringLiteral("The years apply to the people and the events alike."), span);
+    shared->setObjectName(QStringLiteral("LabelSharedSpan"));
+    spanLayout->addWidget(shared, 3, 0, 1, 4);
     layout->addWidget(span);
     for (size_t i = 0; i < 2; ++i) {
         QLineEdit* box = i == 0 ? m_from : m_to;
@@ -134,7 +156,8 @@ SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, Timelin
     m_count->setTextFormat(Qt::PlainText);
     bottom->addWidget(m_count, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -152,8 +175,8 @@ SelectionChoice SelectionWindow::Choice() const {
         Inclusion& included = choice.*(sides[i].Included);
         included.fill(false);
         for (int row = 0; row < m_lists[i]->count(); ++row) {
-            included[static_cast<size_t>(row + 1)] =
-                m_lists[i]->item(row)->checkState() == Qt::Checked;
+            const QListWidgetItem* item = m_lists[i]->item(row);
+            included[static_cast<size_t>(EntryOf(item))] = item->checkState() == Qt::Checked;
         }
     }
     // A box the user has not typed in keeps its year exactly, even one the
@@ -169,11 +192,24 @@ QString SelectionWindow::MatchText() const {
     return QStringLiteral("%1 of %2 %3 match")
         .arg(CountMatching(m_db, m_kind, Choice()))
         .arg(total)
-        .arg(m_kind == TimelineKind::People ? QStringLiteral("people") : QStringLiteral("events"));
+        .arg(m_kind == TimelineKind::Events ? QStringLiteral("events")
+             : total == 1                   ? QStringLiteral("person")
+                                            : QStringLiteral("people"));
 }
 
 void SelectionWindow::UpdateCount() {
     m_count->setText(MatchText());
+    // A span that ends before it starts holds no year: OK would empty the view.
+    const SelectionChoice choice = Choice();
+    const bool empty = choice.FilterStart > choice.FilterEnd && (m_typed[0] || m_typed[1]);
+    if (empty) {
+        m_count->setText(QStringLiteral("From %1 to %2 holds no year: To must not be before From")
+                             .arg(choice.FilterStart)
+                             .arg(choice.FilterEnd));
+    }
+    if (m_ok) {
+        m_ok->setEnabled(!empty);
+    }
 }
 
 void SelectionWindow::CheckAll(int list, bool checked) {
@@ -181,7 +217,10 @@ void SelectionWindow::CheckAll(int list, bool checked) {
     // One count for the whole list rather than one per entry.
     const QSignalBlocker quiet(widget);
     for (int row = 0; row < widget->count(); ++row) {
-        widget->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        // "(none)" is chosen only by itself.
+        if (EntryOf(widget->item(row)) != 0) {
+            widget->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        }
     }
     UpdateCount();
 }
@@ -193,6 +232,9 @@ void SelectionWindow::LeaveYearBox(QLineEdit* box) {
 }
 
 void SelectionWindow::accept() {
+    if (m_ok && !m_ok->isEnabled()) {
+        return;  // Enter in a year box with an empty span
+    }
     ApplyChoice(m_db, Choice(), m_kind);
     QDialog::accept();
 }

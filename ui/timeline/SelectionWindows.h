@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class TimelineDatabase;
 
@@ -25,7 +26,8 @@ public:
     // "N of M people match" (or events) for that choice.
     QString MatchText() const;
 
-    // List 0 or 1 of the window: all entries ticked, or none.
+    // List 0 or 1 of the window: all numbered entries ticked, or none; the
+    // "(none)" row of records without a category keeps its tick.
     void CheckAll(int list, bool checked);
     // What leaving the From or To box does: the Date 1 box's number rule, once
     // the user has changed the text.
@@ -49,6 +51,7 @@ private:
     QRadioButton* m_wholly;
     QRadioButton* m_anyTime;
     QLabel* m_count;
+    QPushButton* m_ok = nullptr;
 };
 
 // The name is shared with a POSIX function: write "class pselect" where both are seen.

@@ -684,7 +684,12 @@ void TimelineView::Exit() {
 bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Click();
+        // Below the last line stands no record, whatever a rebuild does to the caret.
+        QTextCursor end(m_text->document());
+        end.movePosition(QTextCursor::End);
+        if (static_cast<QMouseEvent*>(event)->position().y() <= m_text->cursorRect(end).bottom()) {
+            Click();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -532,6 +532,69 @@ TYPED_TEST(EntryWindowTest, ClosingAsksToStoreUnstoredEdits) {
     }
 }
 
+// Cancel on the store question (Esc or the close button of the question) steps
+// back: the window stays on the record being edited with the edits on screen,
+// whichever way out had asked.
+TYPED_TEST(EntryWindowTest, CancellingTheStoreQuestionKeepsTheEditOnScreen) {
+    using Window = typename TypeParam::Window;
+    struct Way {
+        const char* name;
+        void (*leave)(Window&, QComboBox& names);
+    };
+    const Way ways[] = {
+        {"Esc", [](Window& w, QComboBox&) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close button", [](Window& w, QComboBox&) { w.close(); }},
+        {"OK", [](Window& w, QComboBox&) { w.OKClicked(); }},
+        {"Next", [](Window& w, QComboBox&) { w.NextClicked(); }},
+        {"Prev", [](Window& w, QComboBox&) { w.PrevClicked(); }},
+        {"New", [](Window& w, QComboBox&) { w.NewClicked(); }},
+        {"name picked",
+         [](Window&, QComboBox& names) {
+             names.setCurrentIndex(2);
+             Q_EMIT names.activated(2);
+         }},
+    };
+    for (const Way& way : ways) {
+        for (bool isNew : {false, true}) {
+            SCOPED_TRACE(testing::Message() << way.name << (isNew ? ", new record" : ", edit"));
+            this->db = TimelineDatabase();
+            this->SetUp();
+            this->ui.Log.clear();
+            this->AddRecords({100, 200, 300});
+            auto& w = this->Open(1);
+            w.show();
+            if (isNew) {
+                w.NewClicked();
+            }
+            this->Desc()->setPlainText(QStringLiteral("edited"));
+            const auto recordsBefore = TypeParam::Records(this->db);
+            const QString nameBefore = this->NameBox()->currentText();
+            this->ui.Answers = {UserInterface::Answer::Cancel};
+            way.leave(w, *this->NameBox());
+
+            EXPECT_EQ(this->ui.Sequence(), QStringList({isNew ? "question: Store new data?"
+                                                              : "question: Store changed data?"}));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(TypeParam::Current(this->db), 1);
+            EXPECT_EQ(TypeParam::Records(this->db), recordsBefore);
+            EXPECT_FALSE(this->db.DataChanged);
+            EXPECT_EQ(this->Desc()->toPlainText(), "edited");
+            EXPECT_EQ(this->NameBox()->currentText(), nameBefore);
+            EXPECT_TRUE(w.RecordChanged());
+            EXPECT_EQ(w.RecordIsNew(), isNew);
+
+            // The question comes again on the next way out, and Yes stores the edit.
+            this->ui.Answers = {true};
+            w.OKClicked();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_TRUE(this->db.DataChanged);
+            const auto& records = TypeParam::Records(this->db);
+            EXPECT_EQ(records.size(), isNew ? 4u : 3u);
+            EXPECT_EQ(records[isNew ? 3 : 1].DescriptionFirst, "edited");
+        }
+    }
+}
+
 // Date 1 is left first, then Date 2 with Date 1 as it then stands.
 TYPED_TEST(EntryWindowTest, DateRules) {
     struct Case {
@@ -891,6 +954,77 @@ TYPED_TEST(EntryWindowTest, AnEmptyArrayShowsABlankRecord) {
     EXPECT_FALSE(this->db.DataChanged);
 }
 
+// A record made in the window never goes without a category, which no selection
+// includes: a box at entry 0 takes the list's first named entry (a second nation
+// takes the first nation). A stored record keeps what it has unless picked.
+TEST(EntryWindows, ARecordMadeHereNeverGoesWithoutACategory) {
+    struct Case {
+        const char* way;
+        bool people;
+        bool blankRecord;  // an empty array: the blank record filled in, not New
+    };
+    const Case cases[] = {{"New person", true, false},
+                          {"blank person", true, true},
+                          {"New event", false, false},
+                          {"blank event", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TimelineDatabase db;
+        db.Factions.Names[3] = QStringLiteral("Crown");
+        db.Occupations.Names[2] = QStringLiteral("Poet");
+        db.Groups.Names[5] = QStringLiteral("War");
+        db.Nations.Names[4] = QStringLiteral("Rome");
+        if (!c.blankRecord) {
+            // Shown before New: a record that was stored without categories.
+            db.People.push_back(APerson(QStringLiteral("Old")));
+            db.Events.push_back(AnEvent(QStringLiteral("Old")));
+        }
+        ScriptedUserInterface ui;
+        EntryWindow w(db, ui, c.people ? PeopleEntryForm() : EventsEntryForm());
+        if (!c.blankRecord) {
+            EXPECT_EQ(w.CategoryIndex(0), 0);  // shown as stored
+            w.NewClicked();
+        }
+        const std::vector<int> expected =
+            c.people ? std::vector<int>{3, 2} : std::vector<int>{4, 5, 4};
+        const std::vector<const char*> boxes =
+            c.people ? std::vector<const char*>{"cboFaction", "cboOccupation"}
+                     : std::vector<const char*>{"cboNation1", "cboGroup", "cboNation2"};
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            EXPECT_EQ(w.CategoryIndex(static_cast<int>(k)), expected[k]) << boxes[k];
+            EXPECT_FALSE(
+                w.findChild<QComboBox*>(QLatin1StringView(boxes[k]))->currentText().isEmpty())
+                << boxes[k];
+        }
+        w.findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText(QStringLiteral("x"));
+        ui.Answers = {true};
+        w.OKClicked();
+        if (c.people) {
+            const PersonRecord& made = db.People.back();
+            EXPECT_EQ(made.Faction, 3);
+            EXPECT_EQ(made.Occupation, 2);
+        } else {
+            const EventRecord& made = db.Events.back();
+            EXPECT_EQ(made.Nation1, 4);
+            EXPECT_EQ(made.Group, 5);
+            EXPECT_EQ(made.Nation2, 4);
+        }
+    }
+
+    // A record kept out on purpose stays out when another field is edited.
+    TimelineDatabase db;
+    db.Groups.Names[1] = QStringLiteral("War");
+    db.Events.push_back(AnEvent(QStringLiteral("Atlantis")).Group(0).Nations(1, 0));
+    ScriptedUserInterface ui;
+    EntryWindow w(db, ui, EventsEntryForm());
+    w.findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText(QStringLiteral("legend"));
+    ui.Answers = {true};
+    w.OKClicked();
+    EXPECT_EQ(db.Events[0].DescriptionFirst, QStringLiteral("legend"));
+    EXPECT_EQ(db.Events[0].Group, 0);
+    EXPECT_EQ(db.Events[0].Nation2, 0);
+}
+
 TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
     TimelineDatabase db;
     for (int j = 1; j < CategoryCapacity; ++j) {
@@ -1027,6 +1161,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"eEntry", "cmdNew", "New", {6360, 2640, 855, 495}},
                       ControlCase{"eEntry", "cmdDelete", "Delete", {6360, 3480, 855, 495}},
                       ControlCase{"eEntry", "cmdOK", "OK", {6360, 4560, 855, 495}}));
+
+// Every category box says what it is for, on screen and to assistive tools,
+// and Alt with the label's letter goes to it.
+TEST(EntryWindows, CategoryBoxesHaveLabelsAndAccessibleNames) {
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    const struct {
+        const char* window;
+        const char* box;
+        const char* label;
+    } cases[] = {{"PEntry", "cboFaction", "Faction"},
+                 {"PEntry", "cboOccupation", "Occupation"},
+                 {"eEntry", "cboNation1", "Nation 1"},
+                 {"eEntry", "cboGroup", "Group"},
+                 {"eEntry", "cboNation2", "Nation 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto window = OpenWindow(c.window, db, ui);
+        window->show();
+        auto* box = window->findChild<QComboBox*>(QLatin1StringView(c.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->accessibleName(), c.label);
+        const QLabel* label = nullptr;
+        for (const QLabel* l : window->findChildren<QLabel*>()) {
+            if (l->buddy() == box) {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text().remove(u'&'), c.label);
+        EXPECT_TRUE(label->text().contains(u'&'));
+        // Above its box, clear of every other control.
+        EXPECT_LE(label->geometry().bottom(), box->geometry().top());
+        for (const QWidget* other : window->findChildren<QWidget*>()) {
+            if (other != label && other->parentWidget() == window.get() && other->isVisible()) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+}
 
 TEST(EntryWindows, CaptionsFontsAndTabOrder) {
     TimelineDatabase db;

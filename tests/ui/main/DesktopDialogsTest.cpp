@@ -1,10 +1,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,7 @@
 #include "ui/common/QtLinePrinter.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/QtUserInterface.h"
+#include "ui/main/TextWindow.h"
 #include "ui/timeline/CurStats.h"
 
 // Readable failures.
@@ -156,6 +160,128 @@ TEST(QtUserInterface, MessagesArePlainTextWithNoIconAndTheProgramTitleUnlessGive
         EXPECT_EQ(seenButtons, c.buttons);
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+// The question asked before work could be lost: Yes and No as before, and every
+// way of stepping back (the Cancel button, Esc, the close button) is Cancel.
+TEST(QtUserInterface, ThreeWayQuestionTakesEscAndTheCloseButtonAsCancel) {
+    QtUserInterface ui;
+    using Answer = UserInterface::Answer;
+    const struct {
+        const char* way;
+        void (*act)(QMessageBox&);
+        Answer answer;
+    } cases[] = {
+        {"Yes", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }, Answer::Yes},
+        {"No", [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }, Answer::No},
+        {"Cancel", [](QMessageBox& b) { b.button(QMessageBox::Cancel)->click(); }, Answer::Cancel},
+        {"Esc", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }, Answer::Cancel},
+        {"close button", [](QMessageBox& b) { b.close(); }, Answer::Cancel},
+        {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QMessageBox::StandardButtons seenButtons;
+        QString seenText, seenTitle;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            seenButtons = box->standardButtons();
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            c.act(*box);
+        });
+        EXPECT_EQ(ui.AskYesNoCancel(QStringLiteral("Save changes to file?"),
+                                    QStringLiteral("Dataset changed")),
+                  c.answer);
+        EXPECT_EQ(watcher.Seen, 1);
+        EXPECT_EQ(seenButtons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(seenText, QStringLiteral("Save changes to file?"));
+        EXPECT_EQ(seenTitle, QStringLiteral("Dataset changed"));
+    }
+}
+
+// Help and the catalog open in the program's own window, whatever the desktop
+// has for plain text: read-only, as plain text, and searchable.
+TEST(QtUserInterface, TextFilesOpenReadOnlyInTheProgramsOwnWindow) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsl1help.TXT"));
+    // Windows-1252 bytes, and markup that must stay text.
+    ASSERT_TRUE(WriteBytes(path, "Using <b>Tessaline</b>\r\nCaf\xe9 list\r\nLists and more\r\n"));
+    QWidget owner;
+    owner.show();
+    QtUserInterface ui;
+    ui.SetMainWindow(&owner);
+    ASSERT_TRUE(ui.OpenTextFile(path));
+    auto* window = owner.findChild<TextWindow*>(QStringLiteral("TextWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("tsl1help.TXT"));
+    EXPECT_EQ(window->Text(),
+              QStringLiteral("Using <b>Tessaline</b>\nCaf\u00e9 list\nLists and more\n"));
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("text"));
+    EXPECT_TRUE(text->isReadOnly());
+
+    // Find goes from the caret on, ignoring case, and round the end.
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 1);
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(window->Find(QStringLiteral("list")));
+    EXPECT_EQ(text->textCursor().blockNumber(), 1);
+    EXPECT_TRUE(window->Find(QStringLiteral("list"), true));
+    EXPECT_EQ(text->textCursor().blockNumber(), 2);
+    EXPECT_FALSE(window->Find(QStringLiteral("absent")));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("findStatus"))->text(),
+              QStringLiteral("Not found"));
+    window->close();
+
+    // A file that cannot be read is reported rather than passed over.
+    QString said;
+    ModalWatcher watcher([&said](QWidget* modal) {
+        said = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    EXPECT_FALSE(ui.OpenTextFile(dir.filePath(QStringLiteral("mervane.TXT"))));
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_TRUE(
+        said.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("mervane.TXT")))))
+        << said.toStdString();
+}
+
+// A short question keeps its whole title: the box is made wide enough for it.
+TEST(QtUserInterface, AShortQuestionKeepsItsTitleWhole) {
+    QtUserInterface ui;
+    int width = 0;
+    int titleWidth = 0;
+    ModalWatcher watcher([&](QWidget* modal) {
+        width = modal->width();
+        titleWidth = modal->fontMetrics().horizontalAdvance(modal->windowTitle());
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+    });
+    ui.AskYesNoCancel(QStringLiteral("Store?"), QStringLiteral("Data changed in a long title"));
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_GE(width, titleWidth + 150);
+}
+
+// Setup chooses the printer for later: its dialog says so rather than "Print".
+TEST(QtUserInterface, SetupsPrinterDialogSaysWhatItsButtonDoes) {
+    QtUserInterface ui;
+    QString button, title;
+    ModalWatcher watcher([&](QWidget* modal) {
+        title = modal->windowTitle();
+        for (auto* box : modal->findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+                button = ok->text();
+            }
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(ui.SetUpPrinter());
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_EQ(button.remove(u'&'), QStringLiteral("Use This Printer"));
+    EXPECT_EQ(title, QStringLiteral("Printer Setup"));
 }
 
 // The names the dialog's list offers in its folder once the folder has been read.
@@ -359,6 +485,45 @@ TEST(QtUserInterface, APagedPreviewPaintsOnlyThePagesInViewAndPrintsTheWholeJob)
     const QByteArray bytes = ReadBytes(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), expected);
+}
+
+// A printer chosen for this print in the printer dialog is not asked for again
+// when the user prints from the preview.
+TEST(QtUserInterface, PrintingFromThePreviewAsksForThePrinterOnce) {
+    QTemporaryDir dir;
+    QtUserInterface ui;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    ui.Printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.Printer().setOutputFileName(pdf);
+    QStringList shown;
+    ModalWatcher watcher(
+        [&shown](QWidget* modal) {
+            shown.append(QString::fromLatin1(modal->metaObject()->className()));
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+                for (QAction* action : preview->findChildren<QAction*>()) {
+                    if (action->text().remove(u'&') == QLatin1StringView("Print")) {
+                        action->trigger();
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "the preview has no Print";
+                preview->reject();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                // The printer dialog: the first time it is the user's choice.
+                if (shown.size() == 1) {
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            }
+        },
+        ModalWatcher::Times::Every);
+    ASSERT_TRUE(ui.ChoosePrinter());
+    ui.RunPrintJob([](LinePrinter& p, UserInterface& u) {
+        return PrintChart(QStringLiteral("Granite 1809"), 80, 1790, 1880, p, u);
+    });
+    EXPECT_EQ(shown, QStringList({"QPrintDialog", "QPrintPreviewDialog"}));
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,17 +18,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
+#include "drawing/ChartModel.h"
 #include "support/ModalWindows.h"
+#include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "support/Waiting.h"
 #include "ui/common/Twips.h"
 #include "ui/main/Main.h"
+#include "ui/timeline/TimelineView.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -39,6 +47,10 @@ public:
     bool AskYesNo(const QString& text, const QString& title) override {
         SettingsWrittenAtQuestion.push_back(QFile::exists(SettingsPath));
         return ScriptedUserInterface::AskYesNo(text, title);
+    }
+    Answer AskYesNoCancel(const QString& text, const QString& title) override {
+        SettingsWrittenAtQuestion.push_back(QFile::exists(SettingsPath));
+        return ScriptedUserInterface::AskYesNoCancel(text, title);
     }
     QString SettingsPath;
     std::vector<bool> SettingsWrittenAtQuestion;
@@ -61,7 +73,7 @@ TimelineDatabase SampleData(int people) {
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         m_cwd = QDir::currentPath();
         ASSERT_TRUE(m_dir.isValid());
@@ -575,7 +587,9 @@ TEST_F(MainWindowTest, NewStartsAnEmptySetOnceTheChangesAreSavedOrGivenUp) {
             EXPECT_TRUE(db.DataLoaded);
             for (const CategoryList* list :
                  {&db.Factions, &db.Occupations, &db.Groups, &db.Nations}) {
-                EXPECT_EQ(list->Names, CategoryList().Names);
+                decltype(CategoryList::Names) names{};
+                names[1] = QStringLiteral("Unknown");
+                EXPECT_EQ(list->Names, names);
                 EXPECT_EQ(list->Count, 20);
                 EXPECT_FALSE(list->Included[0]);
                 EXPECT_TRUE(list->Included[1] && list->Included[20]);
@@ -606,7 +620,7 @@ TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     Item("mnusave")->trigger();
     EXPECT_EQ(ui.Sequence(), QStringList({"question: Save changes to file?", "save: ",
                                           "message: Saving " + QDir::toNativeSeparators(first) +
-                                              " 1 people, 0 events"}));
+                                              " 1 person, 0 events"}));
     EXPECT_EQ(db.CurrentFileName, first);
     EXPECT_FALSE(db.DataChanged);
     TimelineDatabase back;
@@ -625,11 +639,79 @@ TEST_F(MainWindowTest, TheFirstSaveOfANewSetAsksForANameAndSaveAsAlwaysDoes) {
     Item("mnusaveas")->trigger();
     EXPECT_EQ(ui.Sequence(), QStringList({"save: " + first, "save: " + first,
                                           "message: Saving " + QDir::toNativeSeparators(second) +
-                                              " 1 people, 0 events"}));
+                                              " 1 person, 0 events"}));
     EXPECT_EQ(db.CurrentFileName, second);
     EXPECT_FALSE(db.DataChanged);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
     EXPECT_EQ(window->RecentFiles(), QStringList({second, first}));
+}
+
+// A record made through the program shows after saving and opening again: a
+// new data set starts with an entry in each list, and the entry windows give
+// new records that entry rather than none, which no selection would include.
+TEST_F(MainWindowTest, RecordsOfANewDataSetShowAfterSavingAndOpeningAgain) {
+    Main& w = Start();
+    w.show();
+    Item("mnunew")->trigger();
+    // People: New in the empty window, a name typed, OK and Yes.
+    ui.Answers = {true};
+    {
+        ModalWatcher watcher([](QWidget* entry) {
+            entry->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+            auto* name = entry->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Ada"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date1"))->setText(QStringLiteral("1815"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1852"));
+            entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        Item("mnupeople")->trigger();
+        EXPECT_EQ(watcher.Seen, 1);
+    }
+    // Events: the blank record filled in and stored as it stands.
+    ui.Answers = {true};
+    {
+        ModalWatcher watcher([](QWidget* entry) {
+            auto* name = entry->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            QTest::keyClicks(name, QStringLiteral("Congress"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date1"))->setText(QStringLiteral("1814"));
+            entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1815"));
+            entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        Item("mnuevents")->trigger();
+        EXPECT_EQ(watcher.Seen, 1);
+    }
+    EXPECT_EQ(ui.Questions(), QStringList({"Store new data?", "Store changed data?"}));
+    ASSERT_EQ(db.PeopleCount(), 1);
+    ASSERT_EQ(db.EventCount(), 1);
+    EXPECT_EQ(db.Factions.Name(db.People[0].Faction), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Occupations.Name(db.People[0].Occupation), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Groups.Name(db.Events[0].Group), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Nations.Name(db.Events[0].Nation1), QStringLiteral("Unknown"));
+    EXPECT_EQ(db.Nations.Name(db.Events[0].Nation2), QStringLiteral("Unknown"));
+
+    const QString file = Path(QStringLiteral("new.vd1"));
+    ui.Answers = {true};
+    ui.SaveFiles = {file};
+    Item("mnusave")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    ui.Statistics.clear();
+    window->OpenNamedFile(file);
+    ASSERT_EQ(ui.Statistics.size(), 1U);
+    EXPECT_EQ(ui.Statistics[0].mid(1, 2), QStringList({"1 person", "1 events"}));
+    Item("mnudisplay")->trigger();
+    const auto* people = w.findChild<TimelineView*>(QStringLiteral("Ptime"));
+    const auto* events = w.findChild<TimelineView*>(QStringLiteral("Etime"));
+    ASSERT_TRUE(people && events);
+    EXPECT_TRUE(people->Text().contains(QStringLiteral("Ada")));
+    EXPECT_TRUE(events->Text().contains(QStringLiteral("Congress")));
+    EXPECT_EQ(BuildChartModel(db, ChartKind::People).Bars.size(), 1U);
+    EXPECT_EQ(BuildChartModel(db, ChartKind::Events).Bars.size(), 1U);
+
+    const ProgramRun stats = RunTessaline({QStringLiteral("--stats"), file});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_EQ(stats.out.split(u'\n').mid(1, 2), QStringList({"1 person", "1 events"}));
 }
 
 QStringList RecentCaptions(const Main& w) {
@@ -658,8 +740,10 @@ TEST_F(MainWindowTest, RecentFilesKeepTheEightNewestAndDropOnesThatAreGone) {
     EXPECT_EQ(window->RecentFiles(), expected);
     ASSERT_EQ(RecentCaptions(*window).size(), 8);
     // Shown whole, with the ampersand as itself rather than as a mnemonic.
+    // Numbered with the number as the item's letter.
     EXPECT_EQ(RecentCaptions(*window).first(),
-              "1 " + QDir::toNativeSeparators(files[4]).replace(u'&', QStringLiteral("&&")));
+              "&1 " + QDir::toNativeSeparators(files[4]).replace(u'&', QStringLiteral("&&")));
+    EXPECT_TRUE(RecentCaptions(*window).last().startsWith(QStringLiteral("&8 ")));
 
     // The list outlives the window.
     db = TimelineDatabase();
@@ -717,6 +801,114 @@ TEST_F(MainWindowTest, ADroppedDataFileOpensAfterTheSaveQuestion) {
     EXPECT_EQ(db.CurrentFileName, upper);
     EXPECT_EQ(db.PeopleCount(), 3);
     EXPECT_TRUE(ui.Texts(QStringLiteral("open")).isEmpty());
+}
+
+// Esc (or the close button) on "Save changes to file?" is Cancel: whichever
+// command asked goes no further, nothing is saved or given up, and the program
+// stays open with its data.
+TEST_F(MainWindowTest, CancelOnTheSaveQuestionAbandonsTheCommandThatAsked) {
+    const struct {
+        const char* command;
+        std::function<void(MainWindowTest&)> run;
+        bool viewsClosedFirst;  // Exit closes the views before it asks
+    } cases[] = {
+        {"New", [](MainWindowTest& t) { t.Item("mnunew")->trigger(); }, false},
+        {"Open",
+         [](MainWindowTest& t) {
+             t.ui.OpenFiles = {t.OtherFile};
+             t.Item("mnuopen")->trigger();
+         },
+         false},
+        {"recent file", [](MainWindowTest& t) { t.window->OpenRecentFile(t.OtherFile); }, false},
+        {"drop",
+         [](MainWindowTest& t) {
+             bool accepted = false;
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(t.OtherFile)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(t.window.get(), &enter);
+             accepted = enter.isAccepted();
+             ASSERT_TRUE(accepted);
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             QApplication::sendEvent(t.window.get(), &drop);
+             ASSERT_TRUE(WaitUntil([&t] { return !t.ui.Questions().isEmpty(); }))
+                 << "the dropped file never asked";
+         },
+         false},
+        {"Save", [](MainWindowTest& t) { t.Item("mnusave")->trigger(); }, false},
+        {"Exit", [](MainWindowTest& t) { t.Item("mnuExit")->trigger(); }, true},
+        {"close button", [](MainWindowTest& t) { EXPECT_FALSE(t.window->close()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        db = TimelineDatabase();
+        Main& w = StartLoaded();
+        w.show();
+        Item("mnudisplay")->trigger();
+        ASSERT_TRUE(ViewsOpen(w));
+        db.People[0].Name = QStringLiteral("Edited");
+        db.DataChanged = true;
+        ui.Answers = {UserInterface::Answer::Cancel};
+        c.run(*this);
+
+        EXPECT_EQ(ui.Sequence(), QStringList({"question: Save changes to file?"}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(db.DataChanged);
+        EXPECT_EQ(db.CurrentFileName, GoodFile);
+        ASSERT_EQ(db.PeopleCount(), 2);
+        EXPECT_EQ(db.People[0].Name, QStringLiteral("Edited"));
+        EXPECT_EQ(ViewsOpen(w), !c.viewsClosedFirst);
+    }
+}
+
+// The title names the open file and marks unsaved changes, as desktop programs do.
+TEST_F(MainWindowTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    Main& w = Start();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline"));
+    Item("mnunew")->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled[*] \u2013 Tessaline"));
+    EXPECT_FALSE(w.isWindowModified());
+
+    window->OpenNamedFile(GoodFile);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("good.vd1[*] \u2013 Tessaline"));
+    EXPECT_EQ(w.windowFilePath(), GoodFile);
+    EXPECT_FALSE(w.isWindowModified());
+
+    // A change made in an entry window shows once the window has closed.
+    ui.Answers = {true};
+    ModalWatcher watcher([](QWidget* entry) {
+        entry->findChild<QLineEdit*>(QStringLiteral("date2"))->setText(QStringLiteral("1900"));
+        entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    Item("mnupeople")->trigger();
+    ASSERT_TRUE(db.DataChanged);
+    EXPECT_TRUE(w.isWindowModified());
+
+    const QString saved = Path(QStringLiteral("saved [*].vd1"));
+    ui.Answers = {true};
+    ui.SaveFiles = {saved};
+    Item("mnusave")->trigger();
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(w.windowFilePath(), saved);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("saved [*][*].vd1[*] \u2013 Tessaline"));
+}
+
+// Once a modal window closes, the keyboard is back with the window that opened
+// it: its shortcuts work without a click first.
+TEST_F(MainWindowTest, TheKeyboardReturnsToTheWindowThatOpenedADialog) {
+    Main& w = StartLoaded();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ModalWatcher watcher(
+        [](QWidget* entry) { entry->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+    Item("mnupeople")->trigger();
+    EXPECT_EQ(watcher.Seen, 1);
+    EXPECT_TRUE(WaitUntil([&w] { return QApplication::activeWindow() == &w; }))
+        << "the main window did not get the keyboard back";
 }
 
 // Every command has a letter of its own in its menu, Alt and the letter opens a

@@ -71,8 +71,12 @@ TEST_F(SelectionWindowsTest, PeopleWindowCountsWhileTheUserClicks) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QListWidget* factions = Child<QListWidget>(&window, "ListFactions");
     QListWidget* occupations = Child<QListWidget>(&window, "ListOccupations");
+    // Occupations end with a row for people without one; factions have none, as
+    // a faction below 1 counts as faction 1.
     ASSERT_EQ(factions->count(), 20);
-    ASSERT_EQ(occupations->count(), 20);
+    ASSERT_EQ(occupations->count(), 21);
+    EXPECT_EQ(occupations->item(20)->text().trimmed(), QStringLiteral("(none)"));
+    EXPECT_EQ(occupations->item(20)->checkState(), Qt::Unchecked);
     EXPECT_EQ(factions->item(0)->text(), QStringLiteral(" 1  Crown"));
     EXPECT_EQ(factions->item(3)->text(), QStringLiteral(" 4  (blank)"));
     EXPECT_EQ(factions->item(19)->text(), QStringLiteral("20  (blank)"));
@@ -91,8 +95,14 @@ TEST_F(SelectionWindowsTest, PeopleWindowCountsWhileTheUserClicks) {
     Click(&window, "cmdNoneOccupations");
     EXPECT_EQ(CountText(&window), QStringLiteral("0 of 6 people match"));
     Click(&window, "cmdAllOccupations");
-    // Fen has no occupation: "none" is never chosen.
+    // Fen has no occupation: "(none)" is not among All.
     EXPECT_EQ(CountText(&window), QStringLiteral("5 of 6 people match"));
+    occupations->item(20)->setCheckState(Qt::Checked);
+    EXPECT_EQ(CountText(&window), QStringLiteral("6 of 6 people match"));
+    Click(&window, "cmdNoneOccupations");
+    EXPECT_EQ(CountText(&window), QStringLiteral("1 of 6 people match"));  // Fen
+    Click(&window, "cmdAllOccupations");
+    occupations->item(20)->setCheckState(Qt::Unchecked);
 
     // The span counts as the user types; the rule decides how a record must lie in it.
     QLineEdit* from = Child<QLineEdit>(&window, "TextFrom");
@@ -257,6 +267,56 @@ TEST_F(SelectionWindowsTest, EventsWindowChoosesGroupsAndNations) {
     EXPECT_FALSE(db.Events[0].Selected);
     EXPECT_FALSE(db.Nations.Included[1]);
     EXPECT_EQ(db.SelectedPeopleCount, 5);  // the people keep theirs
+}
+
+// Records stored without a category can be found: "(none)" includes them, and
+// the next window opens with it as it was left.
+TEST_F(SelectionWindowsTest, NoneFindsTheRecordsWithoutACategory) {
+    {
+        class eselect window(db);
+        QListWidget* groups = Child<QListWidget>(&window, "ListGroups");
+        ASSERT_EQ(groups->count(), 21);
+        EXPECT_EQ(groups->item(20)->checkState(), Qt::Unchecked);
+        Click(&window, "cmdNoneGroups");
+        groups->item(20)->setCheckState(Qt::Checked);
+        EXPECT_EQ(CountText(&window), QStringLiteral("1 of 5 events match"));  // Ghost
+        window.accept();
+    }
+    EXPECT_TRUE(db.Groups.Included[0]);
+    EXPECT_EQ(db.SelectedEventCount, 1);
+    EXPECT_TRUE(db.Events[3].Selected);
+    class eselect again(db);
+    EXPECT_EQ(Child<QListWidget>(&again, "ListGroups")->item(20)->checkState(), Qt::Checked);
+    EXPECT_EQ(Child<QListWidget>(&again, "ListGroups")->item(0)->checkState(), Qt::Unchecked);
+}
+
+// A span that ends before it starts is not taken silently: the window says so
+// and OK waits until it holds a year. Both windows say the span is shared.
+TEST_F(SelectionWindowsTest, AnEmptySpanIsNamedAndNotTaken) {
+    class pselect window(db);
+    window.show();
+    const Snapshot unchanged(db);
+    EXPECT_TRUE(
+        Child<QLabel>(&window, "LabelSharedSpan")->text().contains(QStringLiteral("events")));
+    QLineEdit* from = Child<QLineEdit>(&window, "TextFrom");
+    QLineEdit* to = Child<QLineEdit>(&window, "TextTo");
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("2000"));
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("1000"));
+    EXPECT_EQ(CountText(&window),
+              QStringLiteral("From 2000 to 1000 holds no year: To must not be before From"));
+    EXPECT_FALSE(Child<QPushButton>(&window, "cmdOK")->isEnabled());
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(Snapshot(db) == unchanged);
+
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("2000"));
+    EXPECT_TRUE(Child<QPushButton>(&window, "cmdOK")->isEnabled());
+    EXPECT_EQ(CountText(&window), QStringLiteral("0 of 6 people match"));
+    class eselect events(db);
+    EXPECT_NE(events.findChild<QLabel*>(QStringLiteral("LabelSharedSpan")), nullptr);
 }
 
 }  // namespace

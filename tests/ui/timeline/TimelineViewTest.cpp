@@ -200,6 +200,19 @@ TEST_F(TimelineViewTest, LeftMouseClickInTheTextOpensTheRecordUnderIt) {
     QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, 4);
+
+    // Below the last line no record opens, in a stale view (whose rebuild puts
+    // the caret on the first line) as in a fresh one.
+    opened.clear();
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    const QPoint below(10, text->cursorRect(end).bottom() + 20);
+    ASSERT_LT(below.y(), text->viewport()->height());
+    for (bool stale : {false, true}) {
+        db.PeopleChanged = stale;
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, below);
+        EXPECT_TRUE(opened.empty()) << (stale ? "stale" : "fresh");
+    }
 }
 
 // Pixel sizes of the window's outer edge just at and just beyond a threshold in twips.
