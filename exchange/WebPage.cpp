@@ -129,8 +129,7 @@ QByteArray PageData(const TimelineDatabase& db, RecordKind kind, const WebPageOp
 }
 
 QByteArray HashSource(QByteArrayView text) {
-    return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() +
-           "'";
+    return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
 }
 
 // Which entries of a list are left in: empty when all twenty are.
@@ -155,8 +154,8 @@ QString IncludedEntries(const CategoryList& list) {
 
 int SelectedCount(const TimelineDatabase& db, RecordKind kind) {
     auto count = [](const auto& records) {
-        return static_cast<int>(
-            std::count_if(records.begin(), records.end(), [](const auto& r) { return r.Selected; }));
+        return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                              [](const auto& r) { return r.Selected; }));
     };
     return kind == RecordKind::People ? count(db.People) : count(db.Events);
 }
@@ -240,8 +239,9 @@ QString SelectionSummary(const TimelineDatabase& db, RecordKind kind, EraStyle e
     }
     parts << QStringLiteral("years %1 to %2, %3")
                  .arg(EraYearText(db.FilterStart, era), EraYearText(db.FilterEnd, era),
-                      db.FilterRule == SpanRule::AnyTimeWithin ? QStringLiteral("at any time within")
-                                                               : QStringLiteral("wholly within"));
+                      db.FilterRule == SpanRule::AnyTimeWithin
+                          ? QStringLiteral("at any time within")
+                          : QStringLiteral("wholly within"));
     return QStringLiteral("%1 of %2; ").arg(selected).arg(CountOf(total, kind)) +
            parts.join(QStringLiteral("; "));
 }
@@ -288,7 +288,8 @@ bool ExportWebPageFile(const TimelineDatabase& db, RecordKind kind, const QStrin
         ui.ShowMessage(*problem);
         return false;
     }
-    ui.ShowMessage(QStringLiteral("Exported %1 to %2")
-                       .arg(CountOf(SelectedCount(db, kind), kind), QDir::toNativeSeparators(path)));
+    ui.ShowMessage(
+        QStringLiteral("Exported %1 to %2")
+            .arg(CountOf(SelectedCount(db, kind), kind), QDir::toNativeSeparators(path)));
     return true;
 }

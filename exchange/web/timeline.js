@@ -168,8 +168,9 @@ const TimelineLogic = (function () {
 
     // Where each bar's drawing ends at this zoom. Rows packed at a smaller zoom
     // keep apart at this one: names take fewer years when shown larger.
-    function extentsAt(m, labelWidths, pixelsPerYear) {
-        const extents = new Float64Array(m.n);
+    // Fills `into` when given, so that a zoom step makes no new array.
+    function extentsAt(m, labelWidths, pixelsPerYear, into) {
+        const extents = into && into.length === m.n ? into : new Float64Array(m.n);
         for (let i = 0; i < m.n; ++i) {
             extents[i] = extentEnd(m.first[i], m.end[i], labelWidths[i], pixelsPerYear);
         }

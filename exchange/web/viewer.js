@@ -65,18 +65,56 @@ function measureLabels() {
     }
 }
 
+// Packed rows by the zoom they were packed at. Crossing a power of two takes
+// the next packing from here: it is made in idle time beforehand (see
+// prepareNext), as packing tens of thousands of records takes longer than a frame.
+const packings = new Map();
+let extents = null;
+let preparing = 0;
+
+function packingAt(scale) {
+    let packing = packings.get(scale);
+    if (!packing) {
+        packing = L.packedLayout(model, labelWidths, scale);
+        packings.set(scale, packing);
+    }
+    return packing;
+}
+
+function prepareNext() {
+    if (preparing) {
+        return;
+    }
+    preparing = setTimeout(() => {
+        preparing = 0;
+        const scale = L.packingScale(view.pixelsPerYear);
+        for (const [key] of packings) {
+            // Only the packings a few steps away are kept.
+            if (key > scale * 4 || key < scale / 4) packings.delete(key);
+        }
+        const wanted = [scale, scale * 2, scale / 2].filter((s) =>
+            !packings.has(s) && s <= L.MAX_PIXELS_PER_YEAR * 2 && s >= view.minZoom / 2);
+        if (model.n > 0 && wanted.length > 0) {
+            packingAt(wanted[0]);
+            prepareNext();
+        }
+    }, 30);
+}
+
 function relayout() {
     const ppy = view.pixelsPerYear;
     if (view.packed) {
         const scale = L.packingScale(ppy);
         if (!layout || !layout.packed || scale !== packedAt) {
             packedAt = scale;
-            layout = L.packedLayout(model, labelWidths, scale);
+            layout = packingAt(scale);
         }
     } else if (!layout || layout.packed) {
         layout = L.unpackedLayout(model, labelWidths, ppy);
     }
-    layout.extents = L.extentsAt(model, labelWidths, ppy);
+    extents = L.extentsAt(model, labelWidths, ppy, extents);
+    layout.extents = extents;
+    prepareNext();
 }
 
 function rowsHeight() {
@@ -159,10 +197,10 @@ function schedule() {
     }
 }
 
-function paintEnd(qualifier, x, top, outward, colour) {
+function paintEnd(qualifier, x, top, outward, colour, width) {
     if (qualifier === L.APPROX) {
-        // Fades out towards the paper in five steps.
-        const step = 4 * -outward;
+        // Fades out towards the paper in five steps, over a third of the bar at most.
+        const step = (Math.min(width * 0.35, 30) / 5) * -outward;
         for (let k = 0; k < 5; ++k) {
             ctx.fillStyle = "rgba(255,255,255," + (5 - k) / 6 + ")";
             ctx.fillRect(x + step * k, top, step, L.BAR_HEIGHT);
@@ -232,8 +270,9 @@ function paintBar(bar, row) {
         } else {
             ctx.fillStyle = colour;
             ctx.fillRect(left, top, right - left, L.BAR_HEIGHT);
-            if (x1 >= -40) paintEnd(model.qualifier1[bar], x1, top, -1, colour);
-            if (x2 <= view.width + 40) paintEnd(model.qualifier2[bar], x2, top, 1, colour);
+            const width = x2 - x1;
+            if (x1 >= -40) paintEnd(model.qualifier1[bar], x1, top, -1, colour, width);
+            if (x2 <= view.width + 40) paintEnd(model.qualifier2[bar], x2, top, 1, colour, width);
         }
         if (L.labelInside(model.first[bar], model.end[bar], labelWidth, ppy)) {
             // A bar whose start is out of view keeps its name at the left edge.

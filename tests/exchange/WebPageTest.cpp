@@ -86,7 +86,8 @@ TEST(WebPage, HostileTextStaysInsideTheDataBlockAndComesBackWhole) {
     // Only the page's own two script elements, and none of the markup above.
     EXPECT_EQ(page.count("<script"), 2);
     EXPECT_EQ(page.count("</script>"), 2);
-    for (const char* raw : {"<img", "<!-- Tom", "<b>", "</SCRIPT>", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+    for (const char* raw :
+         {"<img", "<!-- Tom", "<b>", "</SCRIPT>", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
         EXPECT_FALSE(page.contains(raw)) << raw;
     }
     const QJsonObject data = DataOf(page);
@@ -96,11 +97,15 @@ TEST(WebPage, HostileTextStaysInsideTheDataBlockAndComesBackWhole) {
 
 TEST(WebPage, HoldsTheSelectedRecordsInOrderWithTheirYearsAndCategories) {
     TimelineDatabase db = Lists();
-    db.People = {APerson("Homer", -750, -700).Qualifiers(Approx, Approx).Faction(1).Occupation(1)
-                     .Description(u"Epic poet"_s).Selected(),
-                 APerson("Left out", 10, 20).Faction(2).Occupation(2),
-                 APerson("Caesar", -100, -44).Qualifiers(Known, Reign).Faction(2).Occupation(2)
-                     .Selected()};
+    db.People = {
+        APerson("Homer", -750, -700)
+            .Qualifiers(Approx, Approx)
+            .Faction(1)
+            .Occupation(1)
+            .Description(u"Epic poet"_s)
+            .Selected(),
+        APerson("Left out", 10, 20).Faction(2).Occupation(2),
+        APerson("Caesar", -100, -44).Qualifiers(Known, Reign).Faction(2).Occupation(2).Selected()};
     db.Events = {AnEvent("Alesia", -52, -52).Group(1).Nations(1, 2).Selected(),
                  AnEvent("Odd", 30, 20).Group(0).Nations(0, 0).Selected()};
     const struct {
@@ -176,8 +181,8 @@ TEST(WebPage, ThePolicyLetsOnlyThePagesOwnScriptAndStyleRunAndFetchesNothing) {
     const QByteArray policy =
         ElementText(page, R"(<meta http-equiv="Content-Security-Policy" content=")", "\"");
     auto hash = [](const QByteArray& text) {
-        return "'sha256-" +
-               QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
+        return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() +
+               "'";
     };
     const QByteArray script = ElementText(page, "<script>", "</script>");
     const QByteArray style = ElementText(page, "<style>", "</style>");
@@ -187,10 +192,10 @@ TEST(WebPage, ThePolicyLetsOnlyThePagesOwnScriptAndStyleRunAndFetchesNothing) {
     EXPECT_TRUE(policy.contains("style-src " + hash(style) + ";")) << policy.toStdString();
     EXPECT_FALSE(policy.contains("unsafe")) << policy.toStdString();
     // Nothing that would load from anywhere, and every place filled in.
-    for (const char* fetching : {"src=", "href=", "url(", "@import", "http:", "https:",
-                                 "fetch(", "XMLHttpRequest", "WebSocket", "@POLICY@", "@STYLE@",
-                                 "@DATA@", "@SCRIPT@", "innerHTML", "insertAdjacentHTML",
-                                 "document.write", "eval("}) {
+    for (const char* fetching :
+         {"src=", "href=", "url(", "@import", "http:", "https:", "fetch(", "XMLHttpRequest",
+          "WebSocket", "@POLICY@", "@STYLE@", "@DATA@", "@SCRIPT@", "innerHTML",
+          "insertAdjacentHTML", "document.write", "eval("}) {
         EXPECT_FALSE(page.contains(fetching)) << fetching;
     }
     // The viewer is well under the budget it has beside the records.
@@ -204,8 +209,11 @@ TEST(WebPage, YearsAreWrittenInTheChosenEra) {
         const char* bce;
         const char* plain;
     } cases[] = {
-        {-500, "500 BC", "500 BCE", "-500"}, {-1, "1 BC", "1 BCE", "-1"}, {0, "0", "0", "0"},
-        {1, "AD 1", "1 CE", "1"},           {500, "AD 500", "500 CE", "500"},
+        {-500, "500 BC", "500 BCE", "-500"},
+        {-1, "1 BC", "1 BCE", "-1"},
+        {0, "0", "0", "0"},
+        {1, "AD 1", "1 CE", "1"},
+        {500, "AD 500", "500 CE", "500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
