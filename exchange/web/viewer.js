@@ -141,11 +141,13 @@ function fitAll() {
     relayout();
 }
 
-// The widest name of the records that end last, which Fit leaves room for.
+// The widest name of the records that end in the last sixth of the span,
+// which Fit leaves room for.
 function lastLabelWidth() {
+    const from = model.endYear - (model.endYear - model.firstYear) / 6;
     let widest = 0;
     for (let i = 0; i < model.n; ++i) {
-        if (model.end[i] === model.endYear && labelWidths[i] > widest) widest = labelWidths[i];
+        if (model.end[i] >= from && labelWidths[i] > widest) widest = labelWidths[i];
     }
     return widest;
 }

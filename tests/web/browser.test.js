@@ -159,14 +159,19 @@ test("names that are markup stay names: shown as text, nothing of theirs runs", 
     assert.deepEqual(page.errors, []);
 
     if (process.env.TESSALINE_WEB_SCREENSHOT) {
-        // The example as a reader first sees it, the found name marked.
-        await page.evaluate(`(() => {
+        // The example as a teacher would share it: packed rows, a name found.
+        const out = path.join(dir, "example.html");
+        tessaline("--html", "people", out, "--packed", example);
+        const shown = await browser.newPage(1280, 760);
+        await shown.open(pathToFileURL(out).href);
+        await shown.evaluate(`(() => {
             const find = document.getElementById("find");
-            find.value = "Caesar";
+            find.value = "Justinian";
             find.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
             return true;
         })()`);
-        await page.frames();
-        await page.screenshot(process.env.TESSALINE_WEB_SCREENSHOT);
+        await shown.frames();
+        await shown.screenshot(process.env.TESSALINE_WEB_SCREENSHOT);
+        assert.deepEqual(shown.errors, []);
     }
 });
