@@ -22,7 +22,8 @@ QString UsageText() {
         "                 [--groupings] [--descriptions] [--pdf OUT] FILE\n"
         "       tessaline --list factions|occupations|groups|nations [--pdf OUT] FILE\n"
         "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
-        "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
+        "                 [--landscape] [--packed] [--from YEAR] [--to YEAR]\n"
+        "                 [--era bc|bce|plain] FILE\n"
         "       tessaline --save-as OUT FILE\n"
 
         "       tessaline --export people|events OUT.csv FILE\n"
@@ -47,7 +48,9 @@ QString UsageText() {
         "  --draw KIND         the drawn chart: a PDF wall chart (A4 unless --paper, portrait\n"
         "                      unless --landscape), or the whole chart as SVG or PNG;\n"
         "                      --packed fills rows, --from and --to limit the years (whole\n"
-        "                      years; anything else is a usage error)\n"
+        "                      years; anything else is a usage error); --era writes years\n"
+        "                      as 500 BC and AD 500 (bc, the default), 500 BCE and 500 CE\n"
+        "                      (bce) or -500 and 500 (plain)\n"
         "  --pdf OUT           with --report or --list: write what Print prints as the\n"
         "                      PDF file OUT\n"
         "  --save-as OUT       load FILE and save it again as OUT\n"
@@ -134,6 +137,7 @@ const QList<CommandOnlyOptions>& ModifierOptions() {
          {Valued(u"svg"_s, u"OUT"_s), Valued(u"png"_s, u"OUT"_s), Valued(u"paper"_s, u"SIZE"_s),
           Flag(u"landscape"_s), Flag(u"packed"_s)},
          u"--svg, --png, --paper, --landscape and --packed go with --draw"_s},
+        {{u"draw"_s}, {Valued(u"era"_s, u"STYLE"_s)}, u"--era goes with --draw"_s},
     };
     return groups;
 }
@@ -177,6 +181,9 @@ std::optional<QString> ReadDrawOptions(const QCommandLineParser& parser, BatchRe
     if (parser.isSet(u"paper"_s)) {
         request.Paper = parser.value(u"paper"_s).toLower();
     }
+    if (parser.isSet(u"era"_s)) {
+        request.Era = parser.value(u"era"_s).toLower();
+    }
     if (request.Command != u"draw"_s) {
         return std::nullopt;
     }
@@ -197,6 +204,9 @@ std::optional<QString> ReadDrawOptions(const QCommandLineParser& parser, BatchRe
     }
     if ((request.Paper || request.Landscape) && !parser.isSet(u"pdf"_s)) {
         return u"--paper and --landscape go with --pdf"_s;
+    }
+    if (request.Era && !QStringList{u"bc"_s, u"bce"_s, u"plain"_s}.contains(*request.Era)) {
+        return u"--era takes bc, bce or plain"_s;
     }
     std::optional<int> years[2];
     const std::optional<QString> texts[2] = {request.From, request.To};

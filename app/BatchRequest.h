@@ -18,6 +18,7 @@ struct BatchRequest {
     QString Svg;                   // --svg OUT
     QString Png;                   // --png OUT
     std::optional<QString> Paper;  // --paper a4|a3|letter
+    std::optional<QString> Era;    // --era bc|bce|plain
     bool Landscape = false;
     bool Packed = false;
     std::optional<QString> Years;  // --years N
