@@ -95,6 +95,14 @@ LabelSpot PlaceLabel(bool inside, double x1, double x2, double besideX, double w
     return spot;
 }
 
+// A name waiting to be written once the bars are painted.
+struct PendingLabel {
+    QPointF At;
+    QString Text;
+    QColor Ink;
+    QRectF Box;  // white behind it, when it was moved
+};
+
 const QColor kDarkText(20, 20, 20);
 const QColor kLightText(255, 255, 255);
 
@@ -282,6 +290,7 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
     const double textOffset = (ChartRowHeight + metrics.ascent() - metrics.descent()) / 2;
     const double barInset = (ChartRowHeight - ChartBarHeight) / 2;
 
+    std::vector<PendingLabel> labels;
     layout.ForVisible(model, ppy, firstRow, lastRow, fromYear, toYear, [&](int index, int row) {
         const ChartBar& bar = model.Bars[static_cast<size_t>(index)];
         const double rowTop = rows.top() + ChartScale::YOfRow(row) - view.TopY;
@@ -370,15 +379,13 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
             drawn = metrics.horizontalAdvance(text);
         }
         QColor ink = bar.Odd() ? kOddInk : kInk;
+        QRectF box;
         if (spot.Boxed) {
-            QPainterPath box;
-            box.addRect(QRectF(spot.X - 2, rowTop + barInset, drawn + 4, ChartBarHeight));
-            painter.fillPath(box, Qt::white);
+            box = QRectF(spot.X - 2, rowTop + barInset, drawn + 4, ChartBarHeight);
         } else if (spot.OnFill && !bar.Odd()) {
             ink = LabelInkOn(colour);
         }
-        painter.setPen(ink);
-        painter.drawText(QPointF(spot.X, rowTop + textOffset), text);
+        labels.push_back({QPointF(spot.X, rowTop + textOffset), std::move(text), ink, box});
         if (counter) {
             ++counter->Labels;
             if (spot.X < rows.left() - 0.5 || spot.X + drawn > rows.right() + 0.5) {
@@ -386,6 +393,22 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
             }
         }
     });
+    // Names after every bar, and those moved off their place last: they stay
+    // on top of the bars and names they cover.
+    for (bool moved : {false, true}) {
+        for (const PendingLabel& label : labels) {
+            if (label.Box.isEmpty() == moved) {
+                continue;
+            }
+            if (moved) {
+                QPainterPath box;
+                box.addRect(label.Box);
+                painter.fillPath(box, Qt::white);
+            }
+            painter.setPen(label.Ink);
+            painter.drawText(label.At, label.Text);
+        }
+    }
     painter.restore();
     PaintAxis(painter, page, view, MarksCommonEra(model));
 }

@@ -19,12 +19,9 @@
 
 namespace {
 
-// 256 colours are plenty for a window and keep the picture small.
+// In full colour: the entry colours are what the picture shows.
 bool Save(QWidget& window, const QString& path) {
-    return window.grab()
-        .toImage()
-        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
-        .save(path);
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32).save(path);
 }
 
 }  // namespace
