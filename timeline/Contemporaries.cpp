@@ -1,6 +1,9 @@
 #include "Contemporaries.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 
 YearSpan SpanOf(const TimelineRecord& record) {
     return {std::min(record.Year1, record.Year2), std::max(record.Year1, record.Year2)};
@@ -105,17 +108,72 @@ ContemporariesIndex::ContemporariesIndex(const TimelineDatabase& db)
 
 namespace {
 
-void LongestFirst(std::vector<Contemporary>& list) {
-    std::sort(list.begin(), list.end(), [](const Contemporary& a, const Contemporary& b) {
-        const int years = a.Shared.Years();
-        const int otherYears = b.Shared.Years();
-        return years != otherYears ? years > otherYears : a.Record < b.Record;
-    });
+// Sorts by major, then minor, two whole numbers that together tell every
+// entry apart. An answer runs to thousands of entries, and ordering them cost
+// more than finding them: a radix sort takes two or three passes over them
+// where a comparison sort takes a dozen. Both numbers are taken from their
+// least value in the answer, and as contemporaries are near each other in
+// years, and so in the arrays, the key has few bits.
+template <typename Major, typename Minor>
+void SortBy(std::vector<Contemporary>& list, Major major, Minor minor) {
+    if (list.size() < 64) {
+        std::sort(list.begin(), list.end(), [&](const Contemporary& a, const Contemporary& b) {
+            return major(a) != major(b) ? major(a) < major(b) : minor(a) < minor(b);
+        });
+        return;
+    }
+    std::int64_t majorFrom = major(list.front());
+    std::int64_t majorTo = majorFrom;
+    std::int64_t minorFrom = minor(list.front());
+    std::int64_t minorTo = minorFrom;
+    for (const Contemporary& c : list) {
+        majorFrom = std::min<std::int64_t>(majorFrom, major(c));
+        majorTo = std::max<std::int64_t>(majorTo, major(c));
+        minorFrom = std::min<std::int64_t>(minorFrom, minor(c));
+        minorTo = std::max<std::int64_t>(minorTo, minor(c));
+    }
+    const auto minors = static_cast<std::uint64_t>(minorTo - minorFrom + 1);
+    const auto keyOf = [&](const Contemporary& c) {
+        return static_cast<std::uint64_t>(major(c) - majorFrom) * minors +
+               static_cast<std::uint64_t>(minor(c) - minorFrom);
+    };
+    const auto bits = static_cast<int>(
+        std::bit_width(static_cast<std::uint64_t>(majorTo - majorFrom) * minors + minors - 1));
+    if (bits == 0) {
+        return;  // one entry in all
+    }
+    const int passes = (bits + 10) / 11;
+    const int width = (bits + passes - 1) / passes;
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    const size_t digits = size_t{1} << width;
+
+    // Where each digit's entries start, for every pass at once.
+    std::vector<size_t> start(static_cast<size_t>(passes) * digits);
+    for (const Contemporary& c : list) {
+        const std::uint64_t key = keyOf(c);
+        for (int p = 0; p < passes; ++p) {
+            ++start[static_cast<size_t>(p) * digits + ((key >> (p * width)) & mask)];
+        }
+    }
+    std::vector<Contemporary> sorted(list.size());
+    for (int p = 0; p < passes; ++p) {
+        size_t* first = start.data() + static_cast<size_t>(p) * digits;
+        size_t at = 0;
+        for (size_t d = 0; d < digits; ++d) {
+            at += std::exchange(first[d], at);
+        }
+        // Each pass keeps the order of the last among equal digits.
+        for (const Contemporary& c : list) {
+            sorted[first[(keyOf(c) >> (p * width)) & mask]++] = c;
+        }
+        list.swap(sorted);
+    }
 }
 
 void InArrayOrder(std::vector<Contemporary>& list) {
-    std::sort(list.begin(), list.end(),
-              [](const Contemporary& a, const Contemporary& b) { return a.Record < b.Record; });
+    SortBy(
+        list, [](const Contemporary&) { return 0; },
+        [](const Contemporary& c) { return c.Record; });
 }
 
 void Leave(std::vector<Contemporary>& list, int record) {
@@ -123,6 +181,12 @@ void Leave(std::vector<Contemporary>& list, int record) {
 }
 
 }  // namespace
+
+void SortLongestFirst(std::vector<Contemporary>& list) {
+    SortBy(
+        list, [](const Contemporary& c) { return -c.Shared.Years(); },
+        [](const Contemporary& c) { return c.Record; });
+}
 
 ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKind kind,
                                          int index) const {
@@ -138,8 +202,8 @@ ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKin
     m_people.Overlapping(span, list.People);
     m_events.Overlapping(span, list.Events);
     Leave(person ? list.People : list.Events, index);
-    LongestFirst(list.People);
-    LongestFirst(list.Events);
+    SortLongestFirst(list.People);
+    SortLongestFirst(list.Events);
     return list;
 }
 

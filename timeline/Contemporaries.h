@@ -38,6 +38,10 @@ struct ContemporaryList {
     std::vector<Contemporary> Events;
 };
 
+// Puts an answer in the order Of gives: longest overlap first, ties in array
+// order.
+void SortLongestFirst(std::vector<Contemporary>& list);
+
 // The spans of one kind of record, answering which of them overlap a span of
 // years in time that grows with the answer rather than with the records: a
 // centred interval tree in flat arrays.
