@@ -108,72 +108,62 @@ ContemporariesIndex::ContemporariesIndex(const TimelineDatabase& db)
 
 namespace {
 
-// Sorts by major, then minor, two whole numbers that together tell every
-// entry apart. An answer runs to thousands of entries, and ordering them cost
-// more than finding them: a radix sort takes two or three passes over them
-// where a comparison sort takes a dozen. Both numbers are taken from their
-// least value in the answer, and as contemporaries are near each other in
-// years, and so in the arrays, the key has few bits.
-template <typename Major, typename Minor>
-void SortBy(std::vector<Contemporary>& list, Major major, Minor minor) {
-    if (list.size() < 64) {
-        std::sort(list.begin(), list.end(), [&](const Contemporary& a, const Contemporary& b) {
-            return major(a) != major(b) ? major(a) < major(b) : minor(a) < minor(b);
-        });
+// Sorts by major, then by record; no record is there twice. An answer runs to
+// thousands of entries, and ordering them by comparisons would cost more than
+// finding them. Contemporaries are near each other in years, and so (the
+// arrays being kept in Date 1 order) in the arrays: walking the records from
+// the first to the last of the answer, each placed after those of its major
+// value already placed, takes three passes.
+template <typename Major>
+void SortBy(std::vector<Contemporary>& list, Major major) {
+    const auto before = [&major](const Contemporary& a, const Contemporary& b) {
+        return major(a) != major(b) ? major(a) < major(b) : a.Record < b.Record;
+    };
+    const size_t n = list.size();
+    if (n < 64) {
+        std::sort(list.begin(), list.end(), before);
         return;
     }
-    std::int64_t majorFrom = major(list.front());
-    std::int64_t majorTo = majorFrom;
-    std::int64_t minorFrom = minor(list.front());
-    std::int64_t minorTo = minorFrom;
+    int majorFrom = major(list.front());
+    int majorTo = majorFrom;
+    int recordFrom = list.front().Record;
+    int recordTo = recordFrom;
     for (const Contemporary& c : list) {
-        majorFrom = std::min<std::int64_t>(majorFrom, major(c));
-        majorTo = std::max<std::int64_t>(majorTo, major(c));
-        minorFrom = std::min<std::int64_t>(minorFrom, minor(c));
-        minorTo = std::max<std::int64_t>(minorTo, minor(c));
+        majorFrom = std::min(majorFrom, major(c));
+        majorTo = std::max(majorTo, major(c));
+        recordFrom = std::min(recordFrom, c.Record);
+        recordTo = std::max(recordTo, c.Record);
     }
-    const auto minors = static_cast<std::uint64_t>(minorTo - minorFrom + 1);
-    const auto keyOf = [&](const Contemporary& c) {
-        return static_cast<std::uint64_t>(major(c) - majorFrom) * minors +
-               static_cast<std::uint64_t>(minor(c) - minorFrom);
-    };
-    const auto bits = static_cast<int>(
-        std::bit_width(static_cast<std::uint64_t>(majorTo - majorFrom) * minors + minors - 1));
-    if (bits == 0) {
-        return;  // one entry in all
+    const auto records = static_cast<size_t>(std::int64_t{recordTo} - recordFrom + 1);
+    const auto majors = static_cast<size_t>(std::int64_t{majorTo} - majorFrom + 1);
+    if (records > 8 * n + 4096 || majors > 8 * n + 4096) {
+        // Scattered far and wide (an array out of Date 1 order).
+        std::sort(list.begin(), list.end(), before);
+        return;
     }
-    const int passes = (bits + 10) / 11;
-    const int width = (bits + passes - 1) / passes;
-    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-    const size_t digits = size_t{1} << width;
-
-    // Where each digit's entries start, for every pass at once.
-    std::vector<size_t> start(static_cast<size_t>(passes) * digits);
-    for (const Contemporary& c : list) {
-        const std::uint64_t key = keyOf(c);
-        for (int p = 0; p < passes; ++p) {
-            ++start[static_cast<size_t>(p) * digits + ((key >> (p * width)) & mask)];
+    // Where each record stands in the list (n: not in it), and where the
+    // entries of each major value start.
+    std::vector<std::uint32_t> at(records, static_cast<std::uint32_t>(n));
+    std::vector<size_t> start(majors + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        at[static_cast<size_t>(list[i].Record - recordFrom)] = static_cast<std::uint32_t>(i);
+        ++start[static_cast<size_t>(major(list[i]) - majorFrom) + 1];
+    }
+    for (size_t m = 1; m < start.size(); ++m) {
+        start[m] += start[m - 1];
+    }
+    std::vector<Contemporary> sorted(n);
+    for (const std::uint32_t i : at) {
+        if (i != n) {
+            const Contemporary& c = list[i];
+            sorted[start[static_cast<size_t>(major(c) - majorFrom)]++] = c;
         }
     }
-    std::vector<Contemporary> sorted(list.size());
-    for (int p = 0; p < passes; ++p) {
-        size_t* first = start.data() + static_cast<size_t>(p) * digits;
-        size_t at = 0;
-        for (size_t d = 0; d < digits; ++d) {
-            at += std::exchange(first[d], at);
-        }
-        // Each pass keeps the order of the last among equal digits.
-        for (const Contemporary& c : list) {
-            sorted[first[(keyOf(c) >> (p * width)) & mask]++] = c;
-        }
-        list.swap(sorted);
-    }
+    list.swap(sorted);
 }
 
 void InArrayOrder(std::vector<Contemporary>& list) {
-    SortBy(
-        list, [](const Contemporary&) { return 0; },
-        [](const Contemporary& c) { return c.Record; });
+    SortBy(list, [](const Contemporary&) { return 0; });
 }
 
 void Leave(std::vector<Contemporary>& list, int record) {
@@ -183,9 +173,7 @@ void Leave(std::vector<Contemporary>& list, int record) {
 }  // namespace
 
 void SortLongestFirst(std::vector<Contemporary>& list) {
-    SortBy(
-        list, [](const Contemporary& c) { return -c.Shared.Years(); },
-        [](const Contemporary& c) { return c.Record; });
+    SortBy(list, [](const Contemporary& c) { return -c.Shared.Years(); });
 }
 
 ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKind kind,
