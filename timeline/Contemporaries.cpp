@@ -185,11 +185,16 @@ ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKin
         return list;
     }
     const size_t at = static_cast<size_t>(index);
-    const YearSpan span = SpanOf(person ? static_cast<const TimelineRecord&>(db.People[at])
-                                        : static_cast<const TimelineRecord&>(db.Events[at]));
+    return Around(SpanOf(person ? static_cast<const TimelineRecord&>(db.People[at])
+                                : static_cast<const TimelineRecord&>(db.Events[at])),
+                  kind, index);
+}
+
+ContemporaryList ContemporariesIndex::Around(YearSpan span, TimelineKind kind, int except) const {
+    ContemporaryList list;
     m_people.Overlapping(span, list.People);
     m_events.Overlapping(span, list.Events);
-    Leave(person ? list.People : list.Events, index);
+    Leave(kind == TimelineKind::People ? list.People : list.Events, except);
     SortLongestFirst(list.People);
     SortLongestFirst(list.Events);
     return list;

@@ -115,6 +115,9 @@ public:
     // year with it, longest overlap first, ties in array order. Nothing for
     // an index outside the array.
     ContemporaryList Of(const TimelineDatabase& db, TimelineKind kind, int index) const;
+    // The same for any span of years, leaving out the record at except of
+    // kind (none when except is -1).
+    ContemporaryList Around(YearSpan span, TimelineKind kind, int except) const;
     // Every selected person and event whose span holds year, in array order;
     // each shares just that year.
     ContemporaryList InYear(int year) const;
