@@ -19,17 +19,12 @@ struct Command {
 
 // The command each option runs.
 constexpr Command kCommands[] = {
-    {"check"_L1, RunCheckCommand},
-    {"stats"_L1, RunStatsCommand},
-    {"timeline"_L1, RunTimelineCommand},
-    {"save-as"_L1, RunSaveAsCommand},
-    {"chart"_L1, RunChartCommand},
-    {"report"_L1, RunReportCommand},
-    {"list"_L1, RunListCommand},
-    {"draw"_L1, RunDrawCommand},
-    {"export"_L1, RunExportCommand},
-    {"import"_L1, RunImportCommand},
-    {"contemporaries"_L1, RunContemporariesCommand},
+    {"check"_L1, RunCheckCommand},       {"stats"_L1, RunStatsCommand},
+    {"timeline"_L1, RunTimelineCommand}, {"save-as"_L1, RunSaveAsCommand},
+    {"chart"_L1, RunChartCommand},       {"report"_L1, RunReportCommand},
+    {"list"_L1, RunListCommand},         {"draw"_L1, RunDrawCommand},
+    {"export"_L1, RunExportCommand},     {"import"_L1, RunImportCommand},
+    {"html"_L1, RunHtmlCommand},         {"contemporaries"_L1, RunContemporariesCommand},
     {"in-year"_L1, RunInYearCommand},
 };
 

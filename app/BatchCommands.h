@@ -19,6 +19,7 @@ int RunExportCommand(const BatchRequest& request);
 int RunImportCommand(const BatchRequest& request);
 int RunContemporariesCommand(const BatchRequest& request);
 int RunInYearCommand(const BatchRequest& request);
+int RunHtmlCommand(const BatchRequest& request);
 
 // Loads the request's file, then chooses by its selection options as a
 // selection window does and recomputes the date range. Returns 0, 1 when the

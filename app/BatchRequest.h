@@ -9,11 +9,11 @@
 // What the command line asked for in batch mode.
 struct BatchRequest {
     QString Command;               // check, stats, timeline, save-as, chart, report, list, draw,
-                                   // export, import, contemporaries, in-year
+                                   // export, import, html, contemporaries, in-year
     QString Kind;                  // people/events, or the list name
     QString File;                  // the data file
     QString Output;                // --save-as OUT
-    QString Exchange;              // --export's OUT.csv, --import's SOURCE
+    QString Exchange;              // --export's OUT.csv, --import's SOURCE, --html's OUT.html
     QString Name;                  // --contemporaries's NAME
     int Year = 0;                  // --in-year YEAR
     QString Pdf;                   // --pdf OUT
@@ -22,6 +22,7 @@ struct BatchRequest {
     std::optional<QString> Paper;  // --paper a4|a3|letter
     bool Landscape = false;
     bool Packed = false;
+    std::optional<QString> Era;    // --era bc|bce|plain
     std::optional<QString> Years;  // --years N
     std::optional<QString> From;   // --from YEAR
     std::optional<QString> To;     // --to YEAR
