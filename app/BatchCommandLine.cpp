@@ -25,6 +25,8 @@ QString UsageText() {
         "                 [--landscape] [--packed] [--from YEAR] [--to YEAR]\n"
         "                 [--era bc|bce|plain] FILE\n"
         "       tessaline --save-as OUT FILE\n"
+        "       tessaline --contemporaries people|events NAME [SELECTION] FILE\n"
+        "       tessaline --in-year YEAR [SELECTION] FILE\n"
         "       tessaline --export people|events OUT.csv FILE\n"
         "       tessaline --html people|events OUT.html [--era bc|bce|plain] [--packed]\n"
         "                 [SELECTION] FILE\n"
@@ -67,10 +69,19 @@ QString UsageText() {
         "  --import KIND       FILE with the people or events of a CSV file (or the people\n"
         "                      of a GEDCOM file) added, saved as OUT; FILE is unchanged;\n"
         "                      one such apostrophe is taken off again\n"
+        "  --contemporaries KIND  who lived at the same time as the person or event NAME\n"
+        "                      (whole name, case ignored; when several have it, the first\n"
+        "                      in FILE, and standard error says how many): the selected\n"
+        "                      people, then events, whose years share at least one year\n"
+        "                      with its own, longest overlap first, ties in file order; as\n"
+        "                      CSV written as --export writes it, with the columns kind,\n"
+        "                      name, year1, year2, overlap_from, overlap_to, overlap_years\n"
+        "  --in-year YEAR      the selected people, then events, whose years hold YEAR (a\n"
+        "                      whole year), in file order, as the same CSV\n"
         "  --help, --version   this text; the version\n"
         "\n"
-        "SELECTION, with --stats, --timeline, --chart, --draw and --html: which records\n"
-        "count.\n"
+        "SELECTION, with --stats, --timeline, --chart, --draw, --html, --contemporaries\n"
+        "and --in-year: which records count.\n"
         "  --include LIST=ENTRIES  only these entries of LIST are included; LIST is factions,\n"
         "                      occupations, groups or nations, ENTRIES a comma-separated list\n"
         "                      of entry numbers 1 .. 20 and entry names (every entry of that\n"
@@ -111,6 +122,8 @@ const QList<QCommandLineOption>& CommandOptions() {
         Valued(u"export"_s, u"KIND"_s),
         Valued(u"import"_s, u"KIND"_s),
         Valued(u"html"_s, u"KIND"_s),
+        Valued(u"contemporaries"_s, u"KIND"_s),
+        Valued(u"in-year"_s, u"YEAR"_s),
     };
     return options;
 }
@@ -135,12 +148,13 @@ const QList<CommandOnlyOptions>& ModifierOptions() {
         {{u"report"_s},
          {Flag(u"dates"_s), Flag(u"groupings"_s), Flag(u"descriptions"_s)},
          u"--dates, --groupings and --descriptions go with --report"_s},
-        {{u"stats"_s, u"timeline"_s, u"chart"_s, u"draw"_s, u"html"_s},
+        {{u"stats"_s, u"timeline"_s, u"chart"_s, u"draw"_s, u"html"_s, u"contemporaries"_s,
+          u"in-year"_s},
          {Valued(u"include"_s, u"LIST=ENTRIES"_s), Valued(u"exclude"_s, u"LIST=ENTRIES"_s),
           Valued(u"filter-start"_s, u"YEAR"_s), Valued(u"filter-end"_s, u"YEAR"_s),
           Flag(u"overlapping"_s)},
          u"--include, --exclude, --filter-start, --filter-end and --overlapping go with "
-         u"--stats, --timeline, --chart, --draw or --html"_s},
+         u"--stats, --timeline, --chart, --draw, --html, --contemporaries or --in-year"_s},
         {{u"draw"_s},
          {Valued(u"svg"_s, u"OUT"_s), Valued(u"png"_s, u"OUT"_s), Valued(u"paper"_s, u"SIZE"_s),
           Flag(u"landscape"_s)},
@@ -170,6 +184,7 @@ const QList<CommandValues>& KindValues() {
         {u"export"_s, kinds, u"--export takes people or events"_s},
         {u"import"_s, kinds, u"--import takes people or events"_s},
         {u"html"_s, kinds, u"--html takes people or events"_s},
+        {u"contemporaries"_s, kinds, u"--contemporaries takes people or events"_s},
         {u"list"_s,
          {u"factions"_s, u"occupations"_s, u"groups"_s, u"nations"_s},
          u"--list takes factions, occupations, groups or nations"_s},
@@ -335,6 +350,13 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
             return Usage(u"the CSV or GEDCOM file name is empty"_s);
         }
     }
+    // The record asked about is named before the data file.
+    if (request.Command == u"contemporaries"_s) {
+        if (files.size() != 2) {
+            return Usage(u"--contemporaries needs NAME and FILE"_s);
+        }
+        request.Name = files.takeFirst();
+    }
     if (files.size() != 1) {
         return Usage(files.isEmpty() ? u"no data file given"_s : u"give one data file"_s);
     }
@@ -365,6 +387,14 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
             if (!values.Allowed.contains(request.Kind)) {
                 return Usage(values.Wrong);
             }
+        }
+    }
+    if (request.Command == u"in-year"_s) {
+        const QString given = parser.value(u"in-year"_s);
+        bool ok = false;
+        request.Year = given.trimmed().toInt(&ok);
+        if (!ok || request.Year < -32768 || request.Year > 32767) {
+            return Usage(u"--in-year '"_s + given + u"': not a whole year from -32768 to 32767"_s);
         }
     }
     if (const auto problem = ReadSelectionOptions(parser, request)) {

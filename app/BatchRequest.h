@@ -9,11 +9,13 @@
 // What the command line asked for in batch mode.
 struct BatchRequest {
     QString Command;               // check, stats, timeline, save-as, chart, report, list, draw,
-                                   // export, import, html
+                                   // export, import, html, contemporaries, in-year
     QString Kind;                  // people/events, or the list name
     QString File;                  // the data file
     QString Output;                // --save-as OUT
     QString Exchange;              // --export's OUT.csv, --import's SOURCE, --html's OUT.html
+    QString Name;                  // --contemporaries's NAME
+    int Year = 0;                  // --in-year YEAR
     QString Pdf;                   // --pdf OUT
     QString Svg;                   // --svg OUT
     QString Png;                   // --png OUT

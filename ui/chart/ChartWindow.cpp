@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ChartCanvas.h"
@@ -31,6 +34,7 @@
 #include "drawing/ChartPainter.h"
 #include "ui/common/PrinterTarget.h"
 #include "ui/common/ScreenPlacement.h"
+#include "ui/entry/ContemporariesWindow.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -59,6 +63,29 @@ protected:
 
 private:
     const ChartCanvas* m_canvas;
+};
+
+// A double click on the year axis asks who was alive in that year.
+class AxisDoubleClick : public QObject {
+public:
+    AxisDoubleClick(ChartWindow* window, ChartCanvas* canvas)
+        : QObject(window), m_window(window), m_canvas(canvas) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && mouse->position().y() < ChartAxisHeight) {
+                m_window->ShowYear(m_canvas->YearAt(mouse->position().x()));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChartWindow* m_window;
+    ChartCanvas* m_canvas;
 };
 
 QPointer<ChartWindow>& OpenChart(ChartKind kind) {
@@ -252,6 +279,11 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
             ShowEventsEntry(m_db, m_ui, this);
         }
     };
+    m_canvas->viewport()->installEventFilter(new AxisDoubleClick(this, m_canvas));
+    m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_canvas, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        ContextMenuAt(position)->exec(m_canvas->viewport()->mapToGlobal(position));
+    });
     resize(1000, 640);
     m_canvas->SetModel(BuildChartModel(m_db, m_kind));
     static_cast<ChartLegend*>(m_legend)->Fit();
@@ -325,6 +357,45 @@ void ChartWindow::OpenBar(int bar) {
             break;
         }
     }
+}
+
+void ChartWindow::ShowContemporariesOfBar(int bar) {
+    Refresh();
+    const auto& bars = m_canvas->Model().Bars;
+    const int count = m_kind == ChartKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    if (bar < 0 || bar >= static_cast<int>(bars.size()) ||
+        bars[static_cast<size_t>(bar)].Record >= count) {
+        return;
+    }
+    ShowContemporaries(m_db, m_ui,
+                       m_kind == ChartKind::People ? TimelineKind::People : TimelineKind::Events,
+                       bars[static_cast<size_t>(bar)].Record, this);
+    Refresh();
+}
+
+void ChartWindow::ShowYear(int year) {
+    ShowContemporariesInYear(m_db, m_ui, std::clamp(year, MinFileNumber, MaxFileNumber), this);
+    Refresh();
+}
+
+std::unique_ptr<QMenu> ChartWindow::ContextMenuAt(QPoint position) {
+    Refresh();
+    auto menu = std::make_unique<QMenu>(this);
+    const int bar = m_canvas->BarAt(position);
+    if (bar >= 0) {
+        // An ampersand in a name is text, not a mnemonic.
+        QString name = m_canvas->Model().Bars[static_cast<size_t>(bar)].Name;
+        QAction* item = menu->addAction(QStringLiteral("Contemporaries of %1\u2026")
+                                            .arg(name.replace(u'&', QStringLiteral("&&"))));
+        item->setObjectName(QStringLiteral("mnuContemporaries"));
+        connect(item, &QAction::triggered, this, [this, bar] { ShowContemporariesOfBar(bar); });
+    }
+    const int year = std::clamp(m_canvas->YearAt(position.x()), MinFileNumber, MaxFileNumber);
+    QAction* item = menu->addAction(
+        QStringLiteral("Who was alive in %1, and what was happening\u2026").arg(year));
+    item->setObjectName(QStringLiteral("mnuInYear"));
+    connect(item, &QAction::triggered, this, [this, year] { ShowYear(year); });
+    return menu;
 }
 
 void ChartWindow::GoToYear() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "drawing/ChartExport.h"
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPrinter;
 class QRadioButton;
 class QSpinBox;
@@ -62,6 +64,13 @@ public:
     void Refresh();
     // Opens the record of bar in its entry window, then follows what was stored.
     void OpenBar(int bar);
+
+    // Who lived at the same time as the record of bar; who was alive in year.
+    void ShowContemporariesOfBar(int bar);
+    void ShowYear(int year);
+    // The canvas's context menu at a viewport point: the contemporaries of the
+    // bar there, and everyone and everything of the year there.
+    std::unique_ptr<QMenu> ContextMenuAt(QPoint position);
 
     void GoToYear();
     void Find();

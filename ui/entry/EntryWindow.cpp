@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
+#include "ContemporariesWindow.h"
 #include "EntryText.h"
 #include "core/CategoryLists.h"
 #include "core/NumberBox.h"
@@ -149,6 +151,14 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
         buttons[b] = button;
     }
 
+    // Beside the name: who else lived then.
+    auto* contemporaries = new QPushButton(QStringLiteral("Conte&mporaries"), this);
+    contemporaries->setObjectName(QStringLiteral("cmdContemporaries"));
+    contemporaries->setAutoDefault(false);
+    contemporaries->setToolTip(QStringLiteral("Who else lived then, and what happened"));
+    PlaceInTwips(contemporaries, 5040, 135, 1215, 495);
+    connect(contemporaries, &QPushButton::clicked, this, &EntryWindow::ContemporariesClicked);
+
     // Tab order: the name box first, then the form from top to bottom.
     std::vector<QWidget*> chain{m_name};
     for (const CategoryBox& c : m_categories) {
@@ -160,6 +170,7 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
     chain.insert(chain.end(), m_options.begin() + 3, m_options.end());
     chain.push_back(m_desc);
     chain.insert(chain.end(), buttons.begin(), buttons.end());
+    chain.push_back(contemporaries);
     for (size_t w = 1; w < chain.size(); ++w) {
         setTabOrder(chain[w - 1], chain[w]);
     }
@@ -405,7 +416,7 @@ int Follow(int index, int from, int to) {
 
 }  // namespace
 
-EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
+EntryWindow::Asked EntryWindow::AskToStore(int* follow, int* storedAt) {
     using Answer = UserInterface::Answer;
     if (m_recordIsNew) {
         const Answer answer = m_ui.AskYesNoCancel(QStringLiteral("Store new data?"),
@@ -418,6 +429,9 @@ EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
             const int stored = Store(count);
             if (follow) {
                 *follow = Follow(*follow, count, stored);
+            }
+            if (storedAt) {
+                *storedAt = stored;
             }
         }
         m_recordIsNew = false;
@@ -442,6 +456,9 @@ EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
         if (follow) {
             // A current index past the end appends.
             *follow = Follow(*follow, current >= 0 && current < count ? current : count, stored);
+        }
+        if (storedAt) {
+            *storedAt = stored;
         }
     }
     m_recordChanged = false;
@@ -546,6 +563,37 @@ void EntryWindow::reject() {
     if (AskToStore() != Asked::Cancelled) {
         QDialog::reject();
     }
+}
+
+void EntryWindow::ContemporariesClicked() {
+    int stored = -1;
+    const Asked asked = AskToStore(nullptr, &stored);
+    if (asked == Asked::Cancelled) {
+        return;
+    }
+    int& current = Current();
+    if (stored >= 0) {
+        current = stored;
+    }
+    if (asked == Asked::Answered) {
+        // The fields show the record stored, or the one whose edits were dropped.
+        ShowRecord(current);
+    }
+    if (current < 0 || current >= Count()) {
+        return;
+    }
+    const TimelineKind kind =
+        std::holds_alternative<std::vector<PersonRecord> TimelineDatabase::*>(m_form.Records)
+            ? TimelineKind::People
+            : TimelineKind::Events;
+    ContemporariesWindow window(m_db, m_ui, kind, current, this);
+    window.exec();
+    // Records opened from there may have been stored, and moved.
+    if (window.SubjectIndex() >= 0) {
+        current = window.SubjectIndex();
+    }
+    FillNameList();
+    ShowRecord(std::clamp(current, 0, std::max(Count() - 1, 0)));
 }
 
 void EntryWindow::NamePicked(int k) {

@@ -96,6 +96,9 @@ public Q_SLOTS:
     void NewClicked();
     void DeleteClicked();
     void OKClicked();
+    // Shows who lived at the same time as the record on screen, after
+    // offering to store it; the window then shows that record again.
+    void ContemporariesClicked();
     // Entry k (from 0) of the name list: shows the (k + 1)-th selected record,
     // after offering to store the one on screen.
     void NamePicked(int k);
@@ -131,8 +134,9 @@ private:
     enum class Asked { Nothing, Answered, Cancelled };
     // Asks to store a new or changed record. Cancelled leaves the fields, the
     // flags and the data set as they were. follow is an array index that is
-    // kept on the same record when storing moves records.
-    Asked AskToStore(int* follow = nullptr);
+    // kept on the same record when storing moves records; storedAt is set to
+    // where the record stored stands, when one was.
+    Asked AskToStore(int* follow = nullptr, int* storedAt = nullptr);
     // Stores and returns where the record stands afterwards.
     int Store(int index);
     // Puts the name up, the list on the entry of the record at index (none

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "printing/Fonts.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
+#include "ui/entry/ContemporariesWindow.h"
 #include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindows.h"
 
@@ -250,6 +252,10 @@ TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& d
     }
 
     m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this); };
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        ContextMenuAt(position)->exec(m_text->viewport()->mapToGlobal(position));
+    });
     m_text->setFocus();
 }
 
@@ -513,6 +519,49 @@ void TimelineView::Click() {
     }
     m_db.*(m_traits.CurrentIndex) = index;
     m_showEntry();
+}
+
+int TimelineView::RecordOfLine(int line) const {
+    const int count = (m_db.*(m_traits.Count))();
+    if (line < 0 || line >= static_cast<int>(m_lineRecords.size())) {
+        return -1;
+    }
+    const int record = m_lineRecords[static_cast<size_t>(line)];
+    return record < count ? record : -1;
+}
+
+std::unique_ptr<QMenu> TimelineView::ContextMenuAt(QPoint position) {
+    std::unique_ptr<QMenu> menu(m_text->createStandardContextMenu(position));
+    RebuildIfStale();
+    // Below the last line stands no record, as for a click.
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    const int line = position.y() <= m_text->cursorRect(end).bottom()
+                         ? m_text->cursorForPosition(position).blockNumber()
+                         : -1;
+    const int record = RecordOfLine(line);
+    menu->addSeparator();
+    QAction* item = menu->addAction(QStringLiteral("Contemporaries\u2026"));
+    item->setObjectName(QStringLiteral("mnuContemporaries"));
+    if (record < 0) {
+        item->setEnabled(false);
+        return menu;
+    }
+    const QString& name = m_traits.Kind == TimelineKind::People
+                              ? m_db.People[static_cast<size_t>(record)].Name
+                              : m_db.Events[static_cast<size_t>(record)].Name;
+    // An ampersand in a name is text, not a mnemonic.
+    item->setText(QStringLiteral("Contemporaries of %1\u2026")
+                      .arg(QString(name).replace(u'&', QStringLiteral("&&"))));
+    connect(item, &QAction::triggered, this, [this, line] { ShowContemporaries(line); });
+    return menu;
+}
+
+void TimelineView::ShowContemporaries(int line) {
+    const int record = RecordOfLine(line);
+    if (record >= 0) {
+        ::ShowContemporaries(m_db, m_ui, m_traits.Kind, record, this);
+    }
 }
 
 void TimelineView::Select() {

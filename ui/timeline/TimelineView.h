@@ -15,6 +15,7 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QTextBlock;
@@ -104,6 +105,14 @@ public:
     void ShowGoToYear();
     void GoToYear(int year);
     QWidget* FindBar() const { return m_findBar; }
+
+    // The record of a line of the text (from 0) as last built, or -1.
+    int RecordOfLine(int line) const;
+    // The context menu of the text at a viewport point: the text area's own
+    // items and the contemporaries of the record of the line there.
+    std::unique_ptr<QMenu> ContextMenuAt(QPoint position);
+    // Shows who lived at the same time as the record of a line.
+    void ShowContemporaries(int line);
 
     QPlainTextEdit* TextArea() const { return m_text; }
     // The text as the area holds it, lines separated by CR LF.
