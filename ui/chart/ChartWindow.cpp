@@ -25,9 +25,11 @@
 #include <cmath>
 
 #include "ChartCanvas.h"
+#include "core/DataSetEvents.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/PrinterTarget.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/entry/EntryWindows.h"
@@ -59,12 +61,6 @@ protected:
 private:
     const ChartCanvas* m_canvas;
 };
-
-QPointer<ChartWindow>& OpenChart(ChartKind kind) {
-    static QPointer<ChartWindow> people;
-    static QPointer<ChartWindow> events;
-    return kind == ChartKind::People ? people : events;
-}
 
 }  // namespace
 
@@ -155,8 +151,9 @@ ChartExportChoice ChartExportDialog::Choice() const {
     return choice;
 }
 
-ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui) {
+ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                         DataSetHistory* history)
+    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui), m_history(history) {
     setWindowFlag(Qt::Window);
     const bool people = kind == ChartKind::People;
     setObjectName(people ? QStringLiteral("PChart") : QStringLiteral("EChart"));
@@ -230,11 +227,15 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
     });
     m_showEntry = [this] {
         if (m_kind == ChartKind::People) {
-            ShowPeopleEntry(m_db, m_ui, this);
+            ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
-            ShowEventsEntry(m_db, m_ui, this);
+            ShowEventsEntry(m_db, m_ui, this, m_history);
         }
     };
+    // The entry windows, the selection windows and the history change what is shown.
+    if (m_history) {
+        connect(&m_history->Events(), &DataSetEvents::Changed, this, [this] { Refresh(); });
+    }
     resize(1000, 640);
     m_canvas->SetModel(BuildChartModel(m_db, m_kind));
     static_cast<ChartLegend*>(m_legend)->Fit();
@@ -435,16 +436,8 @@ void ChartWindow::Print() {
     preview.exec();
 }
 
-bool ChartWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // The entry windows and the selection windows change what is shown.
-        Refresh();
-    }
-    return QMainWindow::event(event);
-}
-
-void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    QPointer<ChartWindow>& window = OpenChart(kind);
+void ShowChartWindow(QPointer<ChartWindow>& window, ChartKind kind, TimelineDatabase& db,
+                     UserInterface& ui, QWidget* parent, DataSetHistory* history) {
     if (window) {
         window->Refresh();
         if (window->isMinimized()) {
@@ -455,7 +448,7 @@ void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QW
         window->activateWindow();
         return;
     }
-    window = new ChartWindow(kind, db, ui, parent);
+    window = new ChartWindow(kind, db, ui, parent, history);
     window->setAttribute(Qt::WA_DeleteOnClose);
     KeepInsideScreen(window);
     window->show();
