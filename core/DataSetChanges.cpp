@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "RecordOrder.h"
@@ -241,6 +242,12 @@ public:
         for (size_t i = 0; i < records.size(); ++i) {
             m_selected[i] = records[i].Selected;
             records[i].Selected = false;
+            // The selection gives a person without a faction the first one.
+            if constexpr (std::is_same_v<Record, PersonRecord>) {
+                if (records[i].Faction < 1) {
+                    m_factions.emplace_back(static_cast<int>(i), records[i].Faction);
+                }
+            }
         }
         if (!m_any) {
             return;
@@ -278,6 +285,11 @@ public:
             }
             records.resize(kept);
             SwapSelection(db);
+            if constexpr (std::is_same_v<Record, PersonRecord>) {
+                for (const auto& [index, faction] : m_factions) {
+                    records[static_cast<size_t>(index)].Faction = faction;
+                }
+            }
         }
         ArrayOf<Record>::SelectedCount(db) = m_countBefore;
         int& current = ArrayOf<Record>::Current(db);
@@ -292,6 +304,11 @@ public:
         if (m_whole) {
             records.swap(*m_whole);
         } else {
+            if constexpr (std::is_same_v<Record, PersonRecord>) {
+                for (const auto& [index, faction] : m_factions) {
+                    records[static_cast<size_t>(index)].Faction = 1;
+                }
+            }
             const size_t before = records.size();
             records.resize(before + m_added.size());
             // From the back, so that nothing is moved over a record yet to move.
@@ -342,6 +359,8 @@ private:
     std::vector<int> m_positions;                // where the new records stand, ascending
     std::vector<Record> m_added;                 // while taken back: the new records
     std::vector<bool> m_selected;                // the other selection of the old records
+    std::vector<std::pair<int, int>>
+        m_factions;  // people the selection gave faction 1: old place, faction
     int m_countBefore = 0;
     int m_countAfter = 0;
 };
@@ -472,6 +491,10 @@ std::unique_ptr<DataSetChange> ImportRecords(TimelineDatabase& db, RecordsToImpo
         }
         return false;
     }();
+    // An import that brings nothing leaves everything, the selection too, as it was.
+    if (!people && !events && !listsDiffer) {
+        return nullptr;
+    }
 
     change->m_filterStart = db.FilterStart;
     change->m_filterEnd = db.FilterEnd;
@@ -502,8 +525,5 @@ std::unique_ptr<DataSetChange> ImportRecords(TimelineDatabase& db, RecordsToImpo
     }
     db.PeopleChanged = db.PeopleChanged || people;
     db.EventsChanged = db.EventsChanged || events;
-    if (!people && !events && !listsDiffer) {
-        return nullptr;
-    }
     return change;
 }

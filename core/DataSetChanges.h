@@ -54,8 +54,8 @@ struct RecordsToImport {
 // Appends the records, each put into Date 1 order as a stored record is; takes
 // over the lists; widens the filter span to cover the new records; runs the
 // selection and recomputes the date range; sets DataChanged and PeopleChanged /
-// EventsChanged for what came in. nullptr when no record came in and the lists
-// stayed as they were.
+// EventsChanged for what came in. When no record comes in and the lists stay
+// as they are, changes nothing and returns nullptr.
 std::unique_ptr<DataSetChange> ImportRecords(TimelineDatabase& db, RecordsToImport batch);
 
 // The text of a change, for the Edit menu: "Store Isaac Newton". A long name is
