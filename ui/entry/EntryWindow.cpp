@@ -194,7 +194,7 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
     }
     m_date1->installEventFilter(this);
     m_date2->installEventFilter(this);
-    m_name->lineEdit()->installEventFilter(this);
+    m_name->installEventFilter(this);
     m_desc->installEventFilter(this);
 
     // The window is modal: its own Undo and Redo keys reach the history.
@@ -229,7 +229,7 @@ EntryWindow::~EntryWindow() {
     // must not run then.
     m_date1->removeEventFilter(this);
     m_date2->removeEventFilter(this);
-    m_name->lineEdit()->removeEventFilter(this);
+    m_name->removeEventFilter(this);
     m_desc->removeEventFilter(this);
     // The history of the window's own goes with it, before the events it tells.
     if (m_ownEvents) {
@@ -300,6 +300,9 @@ bool EntryWindow::BoxTakesKey(QObject* box, const QKeyEvent& key) {
                       pressed == QKeyCombination(Qt::CTRL, Qt::Key_Y);
     if (!undo && !redo) {
         return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        box = combo->lineEdit();
     }
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         return undo ? line->isUndoAvailable() : line->isRedoAvailable();
