@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"chart"_L1, RunChartCommand},       {"report"_L1, RunReportCommand},
     {"list"_L1, RunListCommand},         {"draw"_L1, RunDrawCommand},
     {"export"_L1, RunExportCommand},     {"import"_L1, RunImportCommand},
+    {"html"_L1, RunHtmlCommand},
 };
 
 }  // namespace

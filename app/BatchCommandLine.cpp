@@ -26,6 +26,8 @@ QString UsageText() {
         "       tessaline --save-as OUT FILE\n"
 
         "       tessaline --export people|events OUT.csv FILE\n"
+        "       tessaline --html people|events OUT.html [--era bc|bce|plain] [--packed]\n"
+        "                 [SELECTION] FILE\n"
         "       tessaline --import people|events SOURCE.csv --save-as OUT FILE\n"
         "       tessaline --import people SOURCE.ged --save-as OUT FILE\n"
         "\n"
@@ -55,12 +57,18 @@ QString UsageText() {
         "                      description or list name that starts with =, +, -, @, a tab\n"
         "                      or a carriage return is written after an apostrophe ('), so\n"
         "                      that a spreadsheet shows it as text, not as a formula\n"
+        "  --html KIND         the selected people or events of FILE as one web page,\n"
+        "                      OUT.html, that shows them as a chart in any browser on its\n"
+        "                      own, offline; --era writes years as 500 BC and AD 500 (bc,\n"
+        "                      the default), 500 BCE and 500 CE (bce) or -500 (plain);\n"
+        "                      --packed opens it with packed rows\n"
         "  --import KIND       FILE with the people or events of a CSV file (or the people\n"
         "                      of a GEDCOM file) added, saved as OUT; FILE is unchanged;\n"
         "                      one such apostrophe is taken off again\n"
         "  --help, --version   this text; the version\n"
         "\n"
-        "SELECTION, with --stats, --timeline, --chart and --draw: which records count.\n"
+        "SELECTION, with --stats, --timeline, --chart, --draw and --html: which records\n"
+        "count.\n"
         "  --include LIST=ENTRIES  only these entries of LIST are included; LIST is factions,\n"
         "                      occupations, groups or nations, ENTRIES a comma-separated list\n"
         "                      of entry numbers 1 .. 20 and entry names (every entry of that\n"
@@ -100,6 +108,7 @@ const QList<QCommandLineOption>& CommandOptions() {
         Valued(u"draw"_s, u"KIND"_s),
         Valued(u"export"_s, u"KIND"_s),
         Valued(u"import"_s, u"KIND"_s),
+        Valued(u"html"_s, u"KIND"_s),
     };
     return options;
 }
@@ -124,16 +133,18 @@ const QList<CommandOnlyOptions>& ModifierOptions() {
         {{u"report"_s},
          {Flag(u"dates"_s), Flag(u"groupings"_s), Flag(u"descriptions"_s)},
          u"--dates, --groupings and --descriptions go with --report"_s},
-        {{u"stats"_s, u"timeline"_s, u"chart"_s, u"draw"_s},
+        {{u"stats"_s, u"timeline"_s, u"chart"_s, u"draw"_s, u"html"_s},
          {Valued(u"include"_s, u"LIST=ENTRIES"_s), Valued(u"exclude"_s, u"LIST=ENTRIES"_s),
           Valued(u"filter-start"_s, u"YEAR"_s), Valued(u"filter-end"_s, u"YEAR"_s),
           Flag(u"overlapping"_s)},
          u"--include, --exclude, --filter-start, --filter-end and --overlapping go with "
-         u"--stats, --timeline, --chart or --draw"_s},
+         u"--stats, --timeline, --chart, --draw or --html"_s},
         {{u"draw"_s},
          {Valued(u"svg"_s, u"OUT"_s), Valued(u"png"_s, u"OUT"_s), Valued(u"paper"_s, u"SIZE"_s),
-          Flag(u"landscape"_s), Flag(u"packed"_s)},
-         u"--svg, --png, --paper, --landscape and --packed go with --draw"_s},
+          Flag(u"landscape"_s)},
+         u"--svg, --png, --paper and --landscape go with --draw"_s},
+        {{u"draw"_s, u"html"_s}, {Flag(u"packed"_s)}, u"--packed goes with --draw or --html"_s},
+        {{u"html"_s}, {Valued(u"era"_s, u"STYLE"_s)}, u"--era goes with --html"_s},
     };
     return groups;
 }
@@ -154,6 +165,7 @@ const QList<CommandValues>& KindValues() {
         {u"draw"_s, kinds, u"--draw takes people or events"_s},
         {u"export"_s, kinds, u"--export takes people or events"_s},
         {u"import"_s, kinds, u"--import takes people or events"_s},
+        {u"html"_s, kinds, u"--html takes people or events"_s},
         {u"list"_s,
          {u"factions"_s, u"occupations"_s, u"groups"_s, u"nations"_s},
          u"--list takes factions, occupations, groups or nations"_s},
@@ -306,10 +318,12 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
         return Usage(commands == 0 ? u"no command given"_s : u"give one command at a time"_s);
     }
     QStringList files = parser.positionalArguments();
-    // Export and import name their CSV or GEDCOM file before the data file.
-    if (request.Command == u"export"_s || request.Command == u"import"_s) {
+    // Export and import name their CSV, GEDCOM or web page file before the data file.
+    if (request.Command == u"export"_s || request.Command == u"import"_s ||
+        request.Command == u"html"_s) {
         if (files.size() != 2) {
             return Usage(request.Command == u"export"_s ? u"--export needs OUT.csv and FILE"_s
+                         : request.Command == u"html"_s ? u"--html needs OUT.html and FILE"_s
                                                         : u"--import needs SOURCE and FILE"_s);
         }
         request.Exchange = files.takeFirst();
@@ -354,6 +368,12 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
     }
     if (const auto problem = ReadDrawOptions(parser, request)) {
         return Usage(*problem);
+    }
+    if (parser.isSet(u"era"_s)) {
+        request.Era = parser.value(u"era"_s).toLower();
+        if (!QStringList{u"bc"_s, u"bce"_s, u"plain"_s}.contains(*request.Era)) {
+            return Usage(u"--era takes bc, bce or plain"_s);
+        }
     }
     if (request.Command == u"import"_s && request.Kind == u"events"_s &&
         request.Exchange.endsWith(u".ged"_s, Qt::CaseInsensitive)) {

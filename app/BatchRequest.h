@@ -9,17 +9,18 @@
 // What the command line asked for in batch mode.
 struct BatchRequest {
     QString Command;               // check, stats, timeline, save-as, chart, report, list, draw,
-                                   // export, import
+                                   // export, import, html
     QString Kind;                  // people/events, or the list name
     QString File;                  // the data file
     QString Output;                // --save-as OUT
-    QString Exchange;              // --export's OUT.csv, --import's SOURCE
+    QString Exchange;              // --export's OUT.csv, --import's SOURCE, --html's OUT.html
     QString Pdf;                   // --pdf OUT
     QString Svg;                   // --svg OUT
     QString Png;                   // --png OUT
     std::optional<QString> Paper;  // --paper a4|a3|letter
     bool Landscape = false;
     bool Packed = false;
+    std::optional<QString> Era;    // --era bc|bce|plain
     std::optional<QString> Years;  // --years N
     std::optional<QString> From;   // --from YEAR
     std::optional<QString> To;     // --to YEAR

@@ -130,7 +130,7 @@ TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
          "output file name is empty"},
         {{QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--packed"), data},
          2,
-         "go with --draw"},
+         "--packed goes with --draw or --html"},
         {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
           QStringLiteral("--years"), QStringLiteral("50"), data},
          2,
