@@ -15,7 +15,9 @@ public:
         // What the history window lists, and after the line break what the
         // menu item says, where an ampersand would underline a letter.
         const QString text = m_change->Text();
-        setText(text + QLatin1Char('\n') + QString(text).replace(u'&', QStringLiteral("&&")));
+        setText(text.contains(u'&')
+                    ? text + QLatin1Char('\n') + QString(text).replace(u'&', QStringLiteral("&&"))
+                    : text);
     }
 
     void redo() override {
