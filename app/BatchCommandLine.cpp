@@ -22,9 +22,9 @@ QString UsageText() {
         "                 [--groupings] [--descriptions] [--pdf OUT] FILE\n"
         "       tessaline --list factions|occupations|groups|nations [--pdf OUT] FILE\n"
         "       tessaline --draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
-        "                 [--landscape] [--packed] [--from YEAR] [--to YEAR] FILE\n"
+        "                 [--landscape] [--packed] [--from YEAR] [--to YEAR]\n"
+        "                 [--era bc|bce|plain] FILE\n"
         "       tessaline --save-as OUT FILE\n"
-
         "       tessaline --export people|events OUT.csv FILE\n"
         "       tessaline --html people|events OUT.html [--era bc|bce|plain] [--packed]\n"
         "                 [SELECTION] FILE\n"
@@ -49,7 +49,9 @@ QString UsageText() {
         "  --draw KIND         the drawn chart: a PDF wall chart (A4 unless --paper, portrait\n"
         "                      unless --landscape), or the whole chart as SVG or PNG;\n"
         "                      --packed fills rows, --from and --to limit the years (whole\n"
-        "                      years; anything else is a usage error)\n"
+        "                      years; anything else is a usage error); --era writes years\n"
+        "                      as 500 BC and AD 500 (bc, the default), 500 BCE and 500 CE\n"
+        "                      (bce) or -500 and 500 (plain)\n"
         "  --pdf OUT           with --report or --list: write what Print prints as the\n"
         "                      PDF file OUT\n"
         "  --save-as OUT       load FILE and save it again as OUT\n"
@@ -144,7 +146,9 @@ const QList<CommandOnlyOptions>& ModifierOptions() {
           Flag(u"landscape"_s)},
          u"--svg, --png, --paper and --landscape go with --draw"_s},
         {{u"draw"_s, u"html"_s}, {Flag(u"packed"_s)}, u"--packed goes with --draw or --html"_s},
-        {{u"html"_s}, {Valued(u"era"_s, u"STYLE"_s)}, u"--era goes with --html"_s},
+        {{u"draw"_s, u"html"_s},
+         {Valued(u"era"_s, u"STYLE"_s)},
+         u"--era goes with --draw or --html"_s},
     };
     return groups;
 }

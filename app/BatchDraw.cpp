@@ -1,4 +1,5 @@
 #include "BatchCommands.h"
+#include "BatchOutput.h"
 #include "core/TimelineDatabase.h"
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
@@ -35,6 +36,8 @@ int RunDrawCommand(const BatchRequest& request) {
     options.Packed = request.Packed;
     options.From = Year(request.From);
     options.To = Year(request.To);
+    // The command line has checked the word.
+    options.Years = YearStyleFromWord(request.Era.value_or(u"bc"_s)).value_or(YearStyle::Bc);
     const ChartKind kind = request.Kind == u"people"_s ? ChartKind::People : ChartKind::Events;
     const ChartModel model = BuildChartModel(db, kind, options.From, options.To);
 
@@ -47,11 +50,16 @@ int RunDrawCommand(const BatchRequest& request) {
         const ChartLayout layout = options.Packed
                                        ? ChartLayout::Packed(model, options.PixelsPerYear)
                                        : ChartLayout::Unpacked(model);
-        const ChartPicture picture = WholeChartPicture(model, layout, options.PixelsPerYear,
-                                                       options.Colours, options.From, options.To);
+        const ChartPicture picture =
+            WholeChartPicture(model, layout, options.PixelsPerYear, options.Colours, options.From,
+                              options.To, options.Years);
+        QString note;
         written = !request.Svg.isEmpty()
                       ? WriteChartSvg(request.Svg, model, layout, picture, &error)
-                      : WriteChartPng(request.Png, model, layout, picture, 1.0, &error);
+                      : WriteChartPng(request.Png, model, layout, picture, 1.0, &error, &note);
+        if (written && !note.isEmpty()) {
+            BatchUserInterface().ShowMessage(note, QString());
+        }
     }
     return written ? 0 : Failure(error);
 }

@@ -18,9 +18,9 @@ struct BatchRequest {
     QString Svg;                   // --svg OUT
     QString Png;                   // --png OUT
     std::optional<QString> Paper;  // --paper a4|a3|letter
+    std::optional<QString> Era;    // --era bc|bce|plain
     bool Landscape = false;
     bool Packed = false;
-    std::optional<QString> Era;    // --era bc|bce|plain
     std::optional<QString> Years;  // --years N
     std::optional<QString> From;   // --from YEAR
     std::optional<QString> To;     // --to YEAR

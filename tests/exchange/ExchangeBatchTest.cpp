@@ -177,7 +177,7 @@ TEST_F(ExchangeBatch, HtmlUsageErrorsExitWithTwoAndWriteNothing) {
         {{QStringLiteral("--export"), QStringLiteral("people"), QStringLiteral("--era"),
           QStringLiteral("bc"), out, small},
          2,
-         "--era goes with --html"},
+         "--era goes with --draw or --html"},
         {{QStringLiteral("--html"), QStringLiteral("people"), QStringLiteral("--landscape"), out,
           small},
          2,
