@@ -18,6 +18,7 @@
 
 #include "core/DataFile.h"
 #include "core/DataSetChanges.h"
+#include "core/DataSetEvents.h"
 #include "core/TimelineDatabase.h"
 #include "support/ModalWindows.h"
 #include "support/RecordBuilder.h"
@@ -183,6 +184,14 @@ TEST_F(MainUndoTest, TheHistoryWindowListsTheChangesAndGoesBackToOne) {
     EXPECT_EQ(db.People[0].Name, QStringLiteral("Isaac Newton"));
 }
 
+// A name is shown as it is: in the menu an ampersand underlines nothing.
+TEST_F(MainUndoTest, AnAmpersandInANameIsNoMenuMnemonic) {
+    db.People[1].Name = QStringLiteral("Smith & Sons");
+    window->History().Record(RemovePerson(db, 1));
+    EXPECT_EQ(Item("mnuundo")->text(), QStringLiteral("&Undo Delete Smith && Sons"));
+    EXPECT_EQ(window->History().Stack().text(0), QStringLiteral("Delete Smith & Sons"));
+}
+
 class EntryUndoTest : public ::testing::Test {
 protected:
     void Open(int current) {
@@ -268,6 +277,30 @@ TEST_F(EntryUndoTest, ARecordAnUndoRemovesIsNotStoredOver) {
     ASSERT_EQ(db.PeopleCount(), 3);
     EXPECT_EQ(db.People[2].Name, QStringLiteral("Marie Curie"));
     EXPECT_EQ(db.People[2].DescriptionFirst, QStringLiteral("Physicist"));
+}
+
+// An entry window open on a shared history takes back a list edit made
+// before it opened: its category boxes offer the names as they were again.
+TEST_F(EntryUndoTest, TheCategoryBoxesFollowAListEditTakenBack) {
+    DataSetEvents events;
+    DataSetHistory history(db, events);
+    CategoryLists lists = ListsOf(db);
+    lists[0].Names[1] = QStringLiteral("Renamed");
+    history.Record(ReplaceListEntries(db, lists));
+    db.CurrentPerson = 0;
+    window = std::make_unique<EntryWindow>(db, ui, PeopleEntryForm(), nullptr, &history);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* faction = window->findChild<QComboBox*>(QStringLiteral("cboFaction"));
+    ASSERT_EQ(faction->itemText(0), QStringLiteral("Renamed"));
+    EXPECT_EQ(window->UndoAction()->text(), QStringLiteral("Undo Edit Factions"));
+
+    NameBox()->lineEdit()->setFocus();
+    Press(QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    EXPECT_EQ(db.Factions.Names[1], QStringLiteral("First"));
+    EXPECT_EQ(faction->itemText(0), QStringLiteral("First"));
+    EXPECT_EQ(faction->currentText(), QStringLiteral("First"));
 }
 
 // A deletion goes on the history too: Ctrl+Z brings the record back and shows it.
