@@ -28,10 +28,12 @@
 #include <cmath>
 
 #include "ChartCanvas.h"
+#include "core/DataSetEvents.h"
 #include "core/Preferences.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/PrinterTarget.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/entry/ContemporariesWindow.h"
@@ -87,12 +89,6 @@ private:
     ChartWindow* m_window;
     ChartCanvas* m_canvas;
 };
-
-QPointer<ChartWindow>& OpenChart(ChartKind kind) {
-    static QPointer<ChartWindow> people;
-    static QPointer<ChartWindow> events;
-    return kind == ChartKind::People ? people : events;
-}
 
 }  // namespace
 
@@ -183,8 +179,9 @@ ChartExportChoice ChartExportDialog::Choice() const {
     return choice;
 }
 
-ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui) {
+ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                         DataSetHistory* history)
+    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui), m_history(history) {
     setWindowFlag(Qt::Window);
     const bool people = kind == ChartKind::People;
     setObjectName(people ? QStringLiteral("PChart") : QStringLiteral("EChart"));
@@ -274,9 +271,9 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
     });
     m_showEntry = [this] {
         if (m_kind == ChartKind::People) {
-            ShowPeopleEntry(m_db, m_ui, this);
+            ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
-            ShowEventsEntry(m_db, m_ui, this);
+            ShowEventsEntry(m_db, m_ui, this, m_history);
         }
     };
     m_canvas->viewport()->installEventFilter(new AxisDoubleClick(this, m_canvas));
@@ -284,6 +281,10 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
     connect(m_canvas, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         ContextMenuAt(position)->exec(m_canvas->viewport()->mapToGlobal(position));
     });
+    // The entry windows, the selection windows and the history change what is shown.
+    if (m_history) {
+        connect(&m_history->Events(), &DataSetEvents::Changed, this, [this] { Refresh(); });
+    }
     resize(1000, 640);
     m_canvas->SetModel(BuildChartModel(m_db, m_kind));
     static_cast<ChartLegend*>(m_legend)->Fit();
@@ -369,12 +370,13 @@ void ChartWindow::ShowContemporariesOfBar(int bar) {
     }
     ShowContemporaries(m_db, m_ui,
                        m_kind == ChartKind::People ? TimelineKind::People : TimelineKind::Events,
-                       bars[static_cast<size_t>(bar)].Record, this);
+                       bars[static_cast<size_t>(bar)].Record, this, m_history);
     Refresh();
 }
 
 void ChartWindow::ShowYear(int year) {
-    ShowContemporariesInYear(m_db, m_ui, std::clamp(year, MinFileNumber, MaxFileNumber), this);
+    ShowContemporariesInYear(m_db, m_ui, std::clamp(year, MinFileNumber, MaxFileNumber), this,
+                             m_history);
     Refresh();
 }
 
@@ -532,16 +534,8 @@ void ChartWindow::Print() {
     preview.exec();
 }
 
-bool ChartWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // The entry windows and the selection windows change what is shown.
-        Refresh();
-    }
-    return QMainWindow::event(event);
-}
-
-void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    QPointer<ChartWindow>& window = OpenChart(kind);
+void ShowChartWindow(QPointer<ChartWindow>& window, ChartKind kind, TimelineDatabase& db,
+                     UserInterface& ui, QWidget* parent, DataSetHistory* history) {
     if (window) {
         window->Refresh();
         if (window->isMinimized()) {
@@ -552,7 +546,7 @@ void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QW
         window->activateWindow();
         return;
     }
-    window = new ChartWindow(kind, db, ui, parent);
+    window = new ChartWindow(kind, db, ui, parent, history);
     window->setAttribute(Qt::WA_DeleteOnClose);
     KeepInsideScreen(window);
     window->show();

@@ -12,6 +12,7 @@
 #include "drawing/ChartModel.h"
 
 class ChartCanvas;
+class DataSetHistory;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -53,11 +54,14 @@ private:
 };
 
 // The People Chart and Events Chart windows: the selected records drawn as
-// bars on a year axis, zoomable, with export and print.
+// bars on a year axis, zoomable, with export and print. With a history, the
+// chart follows every change of the data set and its entry windows store
+// through it.
 class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+    ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
+                DataSetHistory* history = nullptr);
 
     ChartCanvas* Canvas() const { return m_canvas; }
     // Builds the chart again when the records or the selection changed.
@@ -87,15 +91,13 @@ public:
     QString StatusText() const;
     QString ToolTipText(int bar) const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void ShowStatus(const QString& text);
 
     ChartKind m_kind;
     TimelineDatabase& m_db;
     UserInterface& m_ui;
+    DataSetHistory* m_history;
     ChartCanvas* m_canvas;
     QWidget* m_legend;
     QLabel* m_status;
@@ -105,5 +107,6 @@ private:
     std::function<void()> m_showEntry;
 };
 
-// Opens the chart of kind, or brings an open one forward.
-void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+// Opens the chart of kind into window, or brings the one open there forward.
+void ShowChartWindow(QPointer<ChartWindow>& window, ChartKind kind, TimelineDatabase& db,
+                     UserInterface& ui, QWidget* parent, DataSetHistory* history = nullptr);

@@ -178,9 +178,9 @@ ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& 
             [this](const QModelIndex& index) { OpenRow(TimelineKind::Events, index.row()); });
     m_showEntry = [this](TimelineKind kind) {
         if (kind == TimelineKind::People) {
-            ShowPeopleEntry(m_db, m_ui, this);
+            ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
-            ShowEventsEntry(m_db, m_ui, this);
+            ShowEventsEntry(m_db, m_ui, this, m_history);
         }
     };
     resize(640, 560);
@@ -280,12 +280,15 @@ void ContemporariesWindow::OpenRow(TimelineKind kind, int row) {
 }
 
 void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, TimelineKind kind, int index,
-                        QWidget* parent) {
+                        QWidget* parent, DataSetHistory* history) {
     ContemporariesWindow window(db, ui, kind, index, parent);
+    window.SetHistory(history);
     window.exec();
 }
 
-void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent) {
+void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent,
+                              DataSetHistory* history) {
     ContemporariesWindow window(db, ui, year, parent);
+    window.SetHistory(history);
     window.exec();
 }

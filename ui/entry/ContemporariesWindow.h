@@ -20,6 +20,8 @@ class UserInterface;
 // the selected events in two sortable tables, with their years and the years
 // they share. A double click opens a record in its entry window; what is shown
 // follows what was stored there.
+class DataSetHistory;
+
 class ContemporariesWindow : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     // Builds the index and the answer again.
     void Refresh();
 
+    // Stores made in the entry windows opened from here go on history.
+    void SetHistory(DataSetHistory* history) { m_history = history; }
     // For tests: another entry window.
     void SetEntryWindow(std::function<void(TimelineKind)> show) { m_showEntry = std::move(show); }
 
@@ -67,12 +71,14 @@ private:
     ContemporariesModel* m_people = nullptr;
     ContemporariesModel* m_events = nullptr;
     std::function<void(TimelineKind)> m_showEntry;
+    DataSetHistory* m_history = nullptr;
 };
 
 // Shows the window modally.
 void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, TimelineKind kind, int index,
-                        QWidget* parent);
-void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent);
+                        QWidget* parent, DataSetHistory* history = nullptr);
+void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent,
+                              DataSetHistory* history = nullptr);
 
 // "1 person", "3 people", "1 event", "0 events".
 QString CountText(qsizetype count, TimelineKind kind);

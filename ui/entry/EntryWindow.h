@@ -7,13 +7,20 @@
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <variant>
 #include <vector>
 
+#include "core/DataSetChange.h"
 #include "core/TimelineDatabase.h"
 
+class DataSetChange;
+class DataSetEvents;
+class DataSetHistory;
+class QAction;
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QPlainTextEdit;
 class QLineEdit;
 class QRadioButton;
@@ -43,7 +50,7 @@ struct EntryForm {
         Records;
     int TimelineDatabase::*Current;
     bool TimelineDatabase::*ArrayChanged;
-    void (*Delete)(TimelineDatabase&, int index, UserInterface&);
+    std::unique_ptr<DataSetChange> (*Delete)(TimelineDatabase&, int index, UserInterface&);
     const char* NewRecordTitle;
     const char* DeleteQuestion;
     // The rule applied when Date 2 is left.
@@ -60,12 +67,16 @@ const EntryForm& EventsEntryForm();
 
 // The record editor: browses, shows, stores, adds and deletes the records of
 // one array of the data set directly in memory, keeping the array in Date 1
-// order. The form says which array and how the window looks.
+// order. The form says which array and how the window looks. Every store and
+// deletion goes on the history; Ctrl+Z first gives up the edits on screen,
+// then takes back the last change of the data set, and the window follows
+// what an Undo or Redo did to its records. Without a history of the program's
+// the window keeps one of its own.
 class EntryWindow : public QDialog {
     Q_OBJECT
 public:
     EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryForm& form,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, DataSetHistory* history = nullptr);
     ~EntryWindow() override;
 
     // The fields on screen differ from the stored record.
@@ -104,6 +115,14 @@ public Q_SLOTS:
     void NamePicked(int k);
     // Entry p (from 0) of a category box's list: category index p + 1.
     void CategoryPicked(int box, int p);
+    // Ctrl+Z: gives up the edits on screen when there are any, otherwise takes
+    // back the last change of the data set. Ctrl+Shift+Z and Ctrl+Y make it
+    // again, unless there are edits on screen.
+    void UndoPressed();
+    void RedoPressed();
+    QAction* UndoAction() const { return m_undo; }
+    QAction* RedoAction() const { return m_redo; }
+    DataSetHistory& History() const { return *m_history; }
     // The focus left a date box.
     void LeaveDate1();
     void LeaveDate2();
@@ -149,10 +168,23 @@ private:
     void GiveMissingCategories();
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);
+    // Puts a change this window made on the history, which then does not make
+    // the window follow it.
+    void RecordChange(std::unique_ptr<DataSetChange> change);
+    // An Undo or Redo changed the data set.
+    void FollowChange(DataSetParts parts);
+    void UpdateUndoActions();
+    // Whether the focused box keeps Ctrl+Z for its own text.
+    static bool BoxTakesKey(QObject* box, const QKeyEvent& key);
 
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     const EntryForm& m_form;
+    std::unique_ptr<DataSetEvents> m_ownEvents;
+    DataSetHistory* m_history = nullptr;
+    bool m_recording = false;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
 
     bool m_recordChanged = false;
     bool m_recordIsNew = false;

@@ -25,9 +25,11 @@
 
 #include "PrintTline.h"
 #include "SelectionWindows.h"
+#include "core/DataSetEvents.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/ContemporariesWindow.h"
@@ -153,8 +155,8 @@ QRect UsableOuterGeometry(const WindowGeometry& geometry, const WindowGeometry& 
 }
 
 TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& db,
-                           UserInterface& ui, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_traits(traits), m_db(db), m_ui(ui) {
+                           UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : QWidget(parent, Qt::Window), m_traits(traits), m_db(db), m_ui(ui), m_history(history) {
     setObjectName(QLatin1StringView(traits.WindowName));
     setWindowTitle(QLatin1StringView(traits.Caption));
 
@@ -251,7 +253,16 @@ TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& d
         addAction(action);
     }
 
-    m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this); };
+    m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this, m_history); };
+    if (m_history) {
+        connect(&m_history->Events(), &DataSetEvents::Changed, this, [this](DataSetParts parts) {
+            if (isVisible() &&
+                (parts & (DataSetPart::Lists | DataSetPart::Selection | DataSetPart::Replaced))) {
+                Build();
+                m_db.*(m_traits.ChangedFlag) = false;
+            }
+        });
+    }
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         ContextMenuAt(position)->exec(m_text->viewport()->mapToGlobal(position));
@@ -560,25 +571,20 @@ std::unique_ptr<QMenu> TimelineView::ContextMenuAt(QPoint position) {
 void TimelineView::ShowContemporaries(int line) {
     const int record = RecordOfLine(line);
     if (record >= 0) {
-        ::ShowContemporaries(m_db, m_ui, m_traits.Kind, record, this);
+        ::ShowContemporaries(m_db, m_ui, m_traits.Kind, record, this, m_history);
     }
 }
 
 void TimelineView::Select() {
     const std::unique_ptr<QDialog> selection = m_traits.MakeSelection(m_db, this);
     if (selection->exec() == QDialog::Accepted) {
-        RebuildOpenViews(m_db);
+        if (m_history) {
+            m_history->Events().Announce(DataSetPart::Selection);
+        } else {
+            Build();
+        }
     } else if (m_traits.RebuildAfterSelect) {
         Build();
-    }
-}
-
-void TimelineView::RebuildOpenViews(TimelineDatabase& db) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* view = qobject_cast<TimelineView*>(window);
-        if (view && &view->m_db == &db && view->isVisible()) {
-            view->Build();
-        }
     }
 }
 
@@ -796,8 +802,8 @@ void TimelineView::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &TimelineView::PlaceAgainOnceFramed);
 }
 
-Ptime::Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : TimelineView(PeopleViewTraits(), db, ui, parent) {}
+Ptime::Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : TimelineView(PeopleViewTraits(), db, ui, parent, history) {}
 
-Etime::Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : TimelineView(EventsViewTraits(), db, ui, parent) {}
+Etime::Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : TimelineView(EventsViewTraits(), db, ui, parent, history) {}

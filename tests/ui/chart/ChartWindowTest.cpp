@@ -67,11 +67,8 @@ protected:
 // wholly inside the screen less its panels.
 TEST_F(ChartWindowTest, OpensInsideTheScreen) {
     QWidget owner;
-    ShowChartWindow(ChartKind::People, db, ui, &owner);
-    ChartWindow* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        window = window ? window : qobject_cast<ChartWindow*>(top);
-    }
+    QPointer<ChartWindow> window;
+    ShowChartWindow(window, ChartKind::People, db, ui, &owner);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QRect screen = window->screen()->availableGeometry();

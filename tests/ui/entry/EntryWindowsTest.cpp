@@ -1055,7 +1055,7 @@ TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
 TEST(EntryWindows, EntryPointsShowTheWindowModally) {
     struct Case {
         const char* window;
-        void (*show)(TimelineDatabase&, UserInterface&, QWidget*);
+        void (*show)(TimelineDatabase&, UserInterface&, QWidget*, DataSetHistory*);
     };
     const Case cases[] = {{"PEntry", ShowPeopleEntry}, {"eEntry", ShowEventsEntry}};
     for (const Case& c : cases) {
@@ -1076,7 +1076,7 @@ TEST(EntryWindows, EntryPointsShowTheWindowModally) {
             modal->findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText("stored");
             modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
-        c.show(db, ui, nullptr);
+        c.show(db, ui, nullptr, nullptr);
         EXPECT_EQ(watcher.Seen, 1);
         const bool people = QLatin1StringView(c.window) == QLatin1StringView("PEntry");
         EXPECT_EQ(shownName, people ? "P1" : "E1");

@@ -422,7 +422,7 @@ TEST_F(TimelineViewTest, ViewScrollsToTheFirstSelectedRecord) {
     EXPECT_EQ(opened[0].first, 0);  // the click still opens the first record
 
     text->horizontalScrollBar()->setValue(0);
-    TimelineView::RebuildOpenViews(db);  // what OK in a selection window does
+    people->Build();  // what a view does when OK in a selection window is announced
     EXPECT_TRUE(FirstRecordInView(text)) << "after a new selection";
     EXPECT_EQ(people->CaretOffset(), 0);
 }
