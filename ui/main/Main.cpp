@@ -143,7 +143,12 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     resize(outer.width(), outer.height() + menuBar()->sizeHint().height());
 }
 
-Main::~Main() = default;
+Main::~Main() {
+    // The windows below close as the main window goes, and each move of the
+    // focus would otherwise reach a main window that is no longer whole.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    qApp->removeEventFilter(this);
+}
 
 void Main::StartUp() {
     // A missing or unreadable picture leaves the window plain.
