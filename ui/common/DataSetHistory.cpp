@@ -46,7 +46,12 @@ DataSetHistory::DataSetHistory(TimelineDatabase& db, DataSetEvents& events, QObj
     connect(m_stack, &QUndoStack::indexChanged, this, [this] { Settle(); });
 }
 
-DataSetHistory::~DataSetHistory() = default;
+DataSetHistory::~DataSetHistory() {
+    // The stack empties itself as it goes and says so; by then nothing that
+    // listens to this history may be reached.
+    m_stack->blockSignals(true);
+    delete m_stack;
+}
 
 void DataSetHistory::Record(std::unique_ptr<DataSetChange> change) {
     if (change) {
