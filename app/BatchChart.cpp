@@ -35,7 +35,7 @@ int RunChartCommand(const BatchRequest& request) {
     // The text the view holds right after the Timeline command.
     ComputeDateRange(db);
     const TimelineKind kind =
-        request.Kind == QLatin1String("people") ? TimelineKind::People : TimelineKind::Events;
+        request.Kind == RecordKind::People ? TimelineKind::People : TimelineKind::Events;
     const TimelineText timeline = BuildTimelineText(db, kind);
     QString note;
     if (timeline.Shown < timeline.Selected) {
@@ -44,9 +44,7 @@ int RunChartCommand(const BatchRequest& request) {
         note = QStringLiteral("Shows ") + QString::number(timeline.Shown) + QStringLiteral(" of ") +
                QString::number(timeline.Selected) + QStringLiteral(" selected records");
     }
-    // As the options window leaves it: 10 .. 300 years, then a whole number.
-    const int yearsPerLine =
-        YearsPerLine(YearsPerLineText(request.Years.value_or(QStringLiteral("80"))));
+    const int yearsPerLine = request.YearsPerLine;
 
     ChartUserInterface ui;
     if (!request.Pdf.isEmpty()) {

@@ -3,39 +3,19 @@
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
 
-using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<int> Year(const std::optional<QString>& text) {
-    // The command line has checked the numbers.
-    return text ? std::optional<int>(text->trimmed().toInt()) : std::nullopt;
-}
-
-QPageSize::PageSizeId Paper(const std::optional<QString>& name) {
-    if (name == u"a3"_s) {
-        return QPageSize::A3;
-    }
-    if (name == u"letter"_s) {
-        return QPageSize::Letter;
-    }
-    return QPageSize::A4;
-}
-
-}  // namespace
-
 int RunDrawCommand(const BatchRequest& request) {
     TimelineDatabase db;
     if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
     WallChartOptions options;
-    options.Paper = Paper(request.Paper);
+    options.Paper = request.Paper.value_or(QPageSize::A4);
     options.Landscape = request.Landscape;
     options.Packed = request.Packed;
-    options.From = Year(request.From);
-    options.To = Year(request.To);
-    const ChartKind kind = request.Kind == u"people"_s ? ChartKind::People : ChartKind::Events;
+    options.From = request.DrawFrom;
+    options.To = request.DrawTo;
+    const ChartKind kind =
+        request.Kind == RecordKind::People ? ChartKind::People : ChartKind::Events;
     const ChartModel model = BuildChartModel(db, kind, options.From, options.To);
 
     QString error;

@@ -3,21 +3,13 @@
 #include "core/TimelineDatabase.h"
 #include "exchange/Exchange.h"
 
-namespace {
-
-RecordKind KindOf(const BatchRequest& request) {
-    return request.Kind == QLatin1StringView("people") ? RecordKind::People : RecordKind::Events;
-}
-
-}  // namespace
-
 int RunExportCommand(const BatchRequest& request) {
     TimelineDatabase db;
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
     BatchUserInterface ui;
-    return ExportCsvFile(db, KindOf(request), request.Exchange, ui) ? 0 : 1;
+    return ExportCsvFile(db, request.Kind, request.Exchange, ui) ? 0 : 1;
 }
 
 int RunImportCommand(const BatchRequest& request) {
@@ -27,7 +19,7 @@ int RunImportCommand(const BatchRequest& request) {
     }
     BatchUserInterface ui;
     QString summary;
-    if (!ImportFile(db, KindOf(request), request.Exchange, ui, &summary)) {
+    if (!ImportFile(db, request.Kind, request.Exchange, ui, &summary)) {
         return 1;
     }
     if (!SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false})) {

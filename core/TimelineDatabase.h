@@ -12,6 +12,10 @@
 // How sure a year is. Files may carry other values; they are kept as read.
 enum DateQualifier : int { Known = 0, Approx = 1, Reign = 2 };
 
+// The two kinds of record: every timeline, chart, report and exchange file
+// holds one or the other.
+enum class RecordKind { People, Events };
+
 // Every list has room for indices 0 .. 20; entries 1 .. 20 are used, 0 means "none".
 inline constexpr int CategoryCapacity = 21;
 
