@@ -34,9 +34,7 @@ int RunChartCommand(const BatchRequest& request) {
     }
     // The text the view holds right after the Timeline command.
     ComputeDateRange(db);
-    const TimelineKind kind =
-        request.Kind == RecordKind::People ? TimelineKind::People : TimelineKind::Events;
-    const TimelineText timeline = BuildTimelineText(db, kind);
+    const TimelineText timeline = BuildTimelineText(db, request.Kind);
     QString note;
     if (timeline.Shown < timeline.Selected) {
         QTextStream(stderr) << "tessaline: the chart shows " << timeline.Shown << " of "

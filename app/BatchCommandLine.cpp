@@ -89,12 +89,9 @@ std::optional<QString> PeopleOrEvents(const QString& option, const QString& valu
 }
 
 std::optional<QString> CategoryName(const QString& option, const QString& value, Reading& reading) {
-    const QString name = value.toLower();
-    for (CategoryKind kind : AllCategoryKinds) {
-        if (name == CategoryCaption(kind).toLower()) {
-            reading.Request.List = kind;
-            return std::nullopt;
-        }
+    if (const std::optional<CategoryKind> list = CategoryNamed(value)) {
+        reading.Request.List = *list;
+        return std::nullopt;
     }
     return u"--"_s + option + u" takes factions, occupations, groups or nations"_s;
 }

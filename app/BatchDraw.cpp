@@ -14,9 +14,7 @@ int RunDrawCommand(const BatchRequest& request) {
     options.Packed = request.Packed;
     options.From = request.DrawFrom;
     options.To = request.DrawTo;
-    const ChartKind kind =
-        request.Kind == RecordKind::People ? ChartKind::People : ChartKind::Events;
-    const ChartModel model = BuildChartModel(db, kind, options.From, options.To);
+    const ChartModel model = BuildChartModel(db, request.Kind, options.From, options.To);
 
     QString error;
     bool written = false;
@@ -29,9 +27,10 @@ int RunDrawCommand(const BatchRequest& request) {
                                        : ChartLayout::Unpacked(model);
         const ChartPicture picture = WholeChartPicture(model, layout, options.PixelsPerYear,
                                                        options.Colours, options.From, options.To);
-        written = !request.Svg.isEmpty()
-                      ? WriteChartSvg(request.Svg, model, layout, picture, &error)
-                      : WriteChartPng(request.Png, model, layout, picture, 1.0, &error);
+        const bool svg = !request.Svg.isEmpty();
+        written =
+            WriteChartPicture(svg ? ChartFileFormat::Svg : ChartFileFormat::Png,
+                              svg ? request.Svg : request.Png, model, layout, picture, 1.0, &error);
     }
     return written ? 0 : Failure(error);
 }

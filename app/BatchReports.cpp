@@ -39,17 +39,14 @@ int RunReportCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
-    // The years as the Report Writer's boxes hold them once they are left: the
-    // start within the date range, the end between the start and the range's end.
+    // The years as the Report Writer's boxes hold them once they are left.
     const double from =
-        Clamp(request.ReportFrom.value_or(db.RangeStart), db.RangeStart, db.RangeEnd);
-    const double to = Clamp(request.ReportTo.value_or(db.RangeEnd), from, db.RangeEnd);
-    const ReportKind kind =
-        request.Kind == RecordKind::People ? ReportKind::People : ReportKind::Events;
+        ReportStartYear(request.ReportFrom.value_or(db.RangeStart), db.RangeStart, db.RangeEnd);
+    const double to = ReportEndYear(request.ReportTo.value_or(db.RangeEnd), from, db.RangeEnd);
     const ReportOptions options{.Dates = request.Dates,
                                 .Groupings = request.Groupings,
                                 .Descriptions = request.Descriptions};
-    const QString text = BuildReportText(db, kind, from, to, options);
+    const QString text = BuildReportText(db, request.Kind, from, to, options);
     if (!request.Pdf.isEmpty()) {
         PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline Report"));
         PrintUserInterface ui;
@@ -66,13 +63,12 @@ int RunListCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
-    constexpr int kListKinds[] = {ListFactions, ListOccupations, ListGroups, ListNations};
-    const int kind = kListKinds[static_cast<int>(request.List)];
+    const CategoryKind kind = request.List;
     const QStringList lines = CategoryListLines(db, kind);
     if (!request.Pdf.isEmpty()) {
-        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline ") + CategoryListTitle(kind));
+        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline ") + CategoryCaption(kind));
         PrintUserInterface ui;
-        const bool ok = PrintCategoryList(CategoryListTitle(kind), lines, printer, ui);
+        const bool ok = PrintCategoryList(CategoryCaption(kind), lines, printer, ui);
         return PrintOutcome(ok, ui);
     }
     WriteText(lines.join(db.LineBreak));

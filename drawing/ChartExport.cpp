@@ -22,8 +22,8 @@ constexpr double kMarginMm = 10;
 constexpr double kChartDpi = 96;
 
 QString ChartTitle(const ChartModel& model) {
-    return model.Kind == ChartKind::People ? QStringLiteral("People Chart")
-                                           : QStringLiteral("Events Chart");
+    return model.Kind == RecordKind::People ? QStringLiteral("People Chart")
+                                            : QStringLiteral("Events Chart");
 }
 
 void FillWhite(QPainter& painter, const QRectF& area) {
@@ -313,4 +313,24 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
         return NotStarted(file, error);
     }
     return Finish(file, error);
+}
+
+QString ChartFileSuffix(ChartFileFormat format) {
+    switch (format) {
+        case ChartFileFormat::Pdf:
+            return QStringLiteral("pdf");
+        case ChartFileFormat::Svg:
+            return QStringLiteral("svg");
+        case ChartFileFormat::Png:
+            break;
+    }
+    return QStringLiteral("png");
+}
+
+bool WriteChartPicture(ChartFileFormat format, const QString& path, const ChartModel& model,
+                       const ChartLayout& layout, const ChartPicture& picture, double scale,
+                       QString* error) {
+    return format == ChartFileFormat::Svg
+               ? WriteChartSvg(path, model, layout, picture, error)
+               : WriteChartPng(path, model, layout, picture, scale, error);
 }

@@ -89,11 +89,20 @@ ChartPicture VisibleChartPicture(const ChartModel& model, const ChartView& view,
 void PaintPicture(QPainter& painter, const ChartModel& model, const ChartLayout& layout,
                   const ChartPicture& picture);
 
+// The files the chart is written to; a format's name is the file's suffix and
+// the batch option that writes it.
+enum class ChartFileFormat { Pdf, Svg, Png };
+QString ChartFileSuffix(ChartFileFormat format);  // "pdf", "svg", "png"
+
 bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayout& layout,
                    const ChartPicture& picture, QString* error);
 // scale: device pixels per chart pixel (2 for 192 dpi).
 bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayout& layout,
                    const ChartPicture& picture, double scale, QString* error);
+// An SVG or PNG file of picture, by format; scale as for PNG (SVG has none).
+bool WriteChartPicture(ChartFileFormat format, const QString& path, const ChartModel& model,
+                       const ChartLayout& layout, const ChartPicture& picture, double scale,
+                       QString* error);
 // The biggest side of a PNG, in pixels.
 inline constexpr int MaxImageSide = 32000;
 inline constexpr qint64 MaxImagePixels = 200'000'000;

@@ -49,11 +49,11 @@ QFont ChartLabelFont() {
     return font;
 }
 
-ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::optional<int> from,
+ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind, std::optional<int> from,
                            std::optional<int> to) {
     ChartModel model;
     model.Kind = kind;
-    if (kind == ChartKind::People) {
+    if (kind == RecordKind::People) {
         AddBars(model, db.People, from, to);
         model.Names1 = db.Factions.Names;
         model.Names2 = db.Occupations.Names;
@@ -123,7 +123,7 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
 }
 
 QString ChartModel::Noun(qsizetype count) const {
-    if (Kind == ChartKind::Events) {
+    if (Kind == RecordKind::Events) {
         return QStringLiteral("events");
     }
     return count == 1 ? QStringLiteral("person") : QStringLiteral("people");
@@ -154,7 +154,7 @@ QString BarSummary(const TimelineDatabase& db, const ChartModel& model, int bar)
                                             : QString();
     };
     QString description;
-    if (model.Kind == ChartKind::People) {
+    if (model.Kind == RecordKind::People) {
         lines << QStringLiteral("Faction: ") + entry(model.Names1, b.Category1)
               << QStringLiteral("Occupation: ") + entry(model.Names2, b.Category2);
         if (b.Record < db.PeopleCount()) {

@@ -141,8 +141,8 @@ QColor CategoryColour(int index) {
     return palette[static_cast<size_t>(index - 1)];
 }
 
-QString ColourListCaption(ChartKind kind, ColourBy colours) {
-    if (kind == ChartKind::People) {
+QString ColourListCaption(RecordKind kind, ColourBy colours) {
+    if (kind == RecordKind::People) {
         return colours == ColourBy::First ? QStringLiteral("Faction")
                                           : QStringLiteral("Occupation");
     }

@@ -112,7 +112,3 @@ void AppendEventsInOrder(TimelineDatabase& db, std::vector<EventRecord> events);
 // The one-by-one way, always: append, then one backward pass per record.
 void AppendPeopleOneByOne(TimelineDatabase& db, const std::vector<PersonRecord>& people);
 void AppendEventsOneByOne(TimelineDatabase& db, const std::vector<EventRecord>& events);
-
-// Years the editors and the imports accept.
-inline constexpr int LowestImportYear = -20000;
-inline constexpr int HighestImportYear = 10000;

@@ -97,7 +97,7 @@ TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
                                     kDrawn.Named(QStringLiteral("Hidden")).Years(1600, 1700),
                                     kDrawn.Named(QStringLiteral("Odd")).Years(1660, 1620)});
     db.People[2].Selected = false;
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     ASSERT_EQ(model.Bars.size(), 3u);
     EXPECT_EQ(model.Bars[2].Record, 3);
     EXPECT_EQ(model.FirstYear, 1600);
@@ -112,7 +112,7 @@ TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
         EXPECT_EQ(model.CountAt(c.year), c.count) << c.year;
     }
     // A span keeps only records reaching into it.
-    EXPECT_EQ(BuildChartModel(db, ChartKind::People, 1655, 1690).Bars.size(), 2u);
+    EXPECT_EQ(BuildChartModel(db, RecordKind::People, 1655, 1690).Bars.size(), 2u);
 }
 
 // Bars of one row never overlap, names included, and each bar sits in the
@@ -154,7 +154,7 @@ TEST(ChartPacking, NamesBesideBarsTakeRoomInTheirRow) {
         Database({kDrawn.Named(QStringLiteral("A very long name indeed")).Years(1800, 1810),
                   kDrawn.Named(QStringLiteral("B")).Years(1815, 1830),
                   kDrawn.Named(QStringLiteral("C")).Years(1900, 1950)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     // Zoomed out, A's name stands beside its bar and reaches over B's years.
     const ChartLayout narrow = ChartLayout::Packed(model, 2);
     EXPECT_EQ(narrow.RowOf(0), 0);
@@ -171,7 +171,7 @@ TEST(ChartPacking, NamesBesideBarsTakeRoomInTheirRow) {
 }
 
 TEST(ChartPacking, EveryBarTakesTheFirstRowWhereItFits) {
-    const ChartModel model = BuildChartModel(Crowd(600), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(600), RecordKind::People);
     for (double ppy : {0.5, 3.0, 20.0}) {
         const ChartLayout layout = ChartLayout::Packed(model, ppy);
         ExpectFirstFit(model, layout, ppy);
@@ -184,7 +184,7 @@ TEST(ChartHitTest, FindsTheBarOrItsNameUnderAPoint) {
         Database({kDrawn.Named(QStringLiteral("Longer name")).Years(1800, 1803),
                   kDrawn.Named(QStringLiteral("B")).Years(1830, 1850),
                   kDrawn.Named(QStringLiteral("Odd")).Years(1870, 1860)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Packed(model, 4);
     ASSERT_EQ(layout.RowCount(), 1);
     const double nameEnd = ExtentEnd(model, 0, 4);
@@ -201,7 +201,7 @@ TEST(ChartHitTest, FindsTheBarOrItsNameUnderAPoint) {
 }
 
 TEST(ChartPainting, OnlyBarsInTheVisibleRowsAndYearsArePainted) {
-    const ChartModel model = BuildChartModel(Crowd(3000), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(3000), RecordKind::People);
     for (bool packed : {false, true}) {
         const double ppy = 6;
         const ChartLayout layout =
@@ -257,7 +257,7 @@ TEST(ChartPainting, QualifiersAndOddRecordsLookDifferent) {
                   kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Approx, Approx),
                   kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Reign, Reign),
                   kDrawn.Named(QString()).Years(1839, 1810).Qualifiers(Known, Known)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QImage image(500, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -321,7 +321,7 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
         const int start = (i < 30 ? -500 : i < 50 ? 600 : 1700) + i;
         people.push_back(kDrawn.Named(QStringLiteral("Name%1x").arg(i)).Years(start, start + 40));
     }
-    const ChartModel model = BuildChartModel(Database(std::move(people)), ChartKind::People);
+    const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("wall.pdf"));
     WallChartOptions options;
@@ -354,7 +354,7 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
 }
 
 TEST(ChartPdf, ASpanFittedToThePageWidthIsOneColumn) {
-    const ChartModel model = BuildChartModel(Crowd(200), ChartKind::People, 1010, 1040);
+    const ChartModel model = BuildChartModel(Crowd(200), RecordKind::People, 1010, 1040);
     WallChartOptions options;
     options.From = 1010;
     options.To = 1040;
@@ -396,7 +396,7 @@ TEST(ChartFiles, SvgHoldsOneBarPerRecordAndPngHasTheChartsSize) {
     TimelineDatabase db = Crowd(120);
     db.People[5].Year2 = db.People[5].Year1 - 10;  // odd ones are bars too
     db.People[6].Name = QStringLiteral("<b>&amp;</b>");
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Packed(model, 5);
     const ChartPicture picture = WholeChartPicture(model, layout, 5, ColourBy::First);
     EXPECT_EQ(picture.ChartSize.height(), ChartAxisHeight + layout.RowCount() * ChartRowHeight);
@@ -426,7 +426,7 @@ TEST(ChartFiles, SvgOfNamesWithControlCharactersIsXml) {
     db.People[2].Name = QStringLiteral("Bell\u0007 and escape\u001B[2J");
     db.People[3].Name = QString::fromUtf16(u"Not a character \uFFFE\uFFFF");
     db.Factions.Names[1] = QStringLiteral("Crown\u0008");
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("c.svg"));
@@ -475,7 +475,7 @@ TEST(XmlCharacterFilterTest, ReplacesForbiddenCharactersWhereverTheTextIsCut) {
 }
 
 TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
-    const ChartModel model = BuildChartModel(Crowd(10), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(10), RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QTemporaryDir dir;
     QString error;

@@ -60,10 +60,10 @@ private:
     const ChartCanvas* m_canvas;
 };
 
-QPointer<ChartWindow>& OpenChart(ChartKind kind) {
+QPointer<ChartWindow>& OpenChart(RecordKind kind) {
     static QPointer<ChartWindow> people;
     static QPointer<ChartWindow> events;
-    return kind == ChartKind::People ? people : events;
+    return kind == RecordKind::People ? people : events;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ ChartExportDialog::ChartExportDialog(int firstYear, int lastYear, QWidget* paren
 }
 
 void ChartExportDialog::UpdateEnabled() {
-    const bool pdf = m_format->currentIndex() == ChartExportChoice::Pdf;
+    const bool pdf = m_format->currentIndex() == static_cast<int>(ChartFileFormat::Pdf);
     const bool visible = !pdf && m_visible->isChecked();
     m_paper->setEnabled(pdf);
     m_orientation->setEnabled(pdf);
@@ -136,12 +136,12 @@ void ChartExportDialog::UpdateEnabled() {
     m_to->setEnabled(!visible && m_span->isChecked());
     m_whole->setEnabled(!pdf);
     m_visible->setEnabled(!pdf);
-    m_dpi->setEnabled(m_format->currentIndex() == ChartExportChoice::Png);
+    m_dpi->setEnabled(m_format->currentIndex() == static_cast<int>(ChartFileFormat::Png));
 }
 
 ChartExportChoice ChartExportDialog::Choice() const {
     ChartExportChoice choice;
-    choice.Kind = static_cast<ChartExportChoice::Format>(m_format->currentIndex());
+    choice.Kind = static_cast<ChartFileFormat>(m_format->currentIndex());
     const QPageSize::PageSizeId papers[] = {QPageSize::A4, QPageSize::A3, QPageSize::Letter};
     choice.Paper.Paper = papers[std::clamp(m_paper->currentIndex(), 0, 2)];
     choice.Paper.Landscape = m_orientation->currentIndex() == 1;
@@ -150,15 +150,15 @@ ChartExportChoice ChartExportDialog::Choice() const {
         choice.Paper.To = std::max(m_from->value(), m_to->value());
         choice.Paper.FitWidth = m_fit->isChecked();
     }
-    choice.VisibleOnly = choice.Kind != ChartExportChoice::Pdf && m_visible->isChecked();
+    choice.VisibleOnly = choice.Kind != ChartFileFormat::Pdf && m_visible->isChecked();
     choice.Dpi = m_dpi->value();
     return choice;
 }
 
-ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent)
+ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui) {
     setWindowFlag(Qt::Window);
-    const bool people = kind == ChartKind::People;
+    const bool people = kind == RecordKind::People;
     setObjectName(people ? QStringLiteral("PChart") : QStringLiteral("EChart"));
     setWindowTitle(people ? QStringLiteral("People Chart") : QStringLiteral("Events Chart"));
 
@@ -229,7 +229,7 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
             m_canvas);
     });
     m_showEntry = [this] {
-        if (m_kind == ChartKind::People) {
+        if (m_kind == RecordKind::People) {
             ShowPeopleEntry(m_db, m_ui, this);
         } else {
             ShowEventsEntry(m_db, m_ui, this);
@@ -289,11 +289,11 @@ void ChartWindow::OpenBar(int bar) {
         return;
     }
     const int record = bars[static_cast<size_t>(bar)].Record;
-    const int count = m_kind == ChartKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    const int count = m_kind == RecordKind::People ? m_db.PeopleCount() : m_db.EventCount();
     if (record >= count) {
         return;
     }
-    int& current = m_kind == ChartKind::People ? m_db.CurrentPerson : m_db.CurrentEvent;
+    int& current = m_kind == RecordKind::People ? m_db.CurrentPerson : m_db.CurrentEvent;
     current = record;
     m_showEntry();
     Refresh();
@@ -342,7 +342,7 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
     WallChartOptions options = choice.Paper;
     options.Packed = canvas.Packed();
     options.Colours = canvas.View().Colours;
-    if (choice.Kind == ChartExportChoice::Pdf) {
+    if (choice.Kind == ChartFileFormat::Pdf) {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         QProgressDialog progress(QStringLiteral("Writing the chart..."), QStringLiteral("Stop"), 0,
                                  1, this);
@@ -356,10 +356,8 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
     } else if (choice.VisibleOnly) {
         const QSizeF size = canvas.viewport()->size();
         const ChartPicture picture = VisibleChartPicture(canvas.Model(), canvas.View(), size);
-        written = choice.Kind == ChartExportChoice::Svg
-                      ? WriteChartSvg(path, canvas.Model(), canvas.Layout(), picture, &error)
-                      : WriteChartPng(path, canvas.Model(), canvas.Layout(), picture,
-                                      choice.Dpi / 96.0, &error);
+        written = WriteChartPicture(choice.Kind, path, canvas.Model(), canvas.Layout(), picture,
+                                    choice.Dpi / 96.0, &error);
     } else {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         const double ppy = canvas.PixelsPerYear();
@@ -367,9 +365,8 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
             options.Packed ? ChartLayout::Packed(model, ppy) : ChartLayout::Unpacked(model);
         const ChartPicture picture =
             WholeChartPicture(model, layout, ppy, options.Colours, options.From, options.To);
-        written = choice.Kind == ChartExportChoice::Svg
-                      ? WriteChartSvg(path, model, layout, picture, &error)
-                      : WriteChartPng(path, model, layout, picture, choice.Dpi / 96.0, &error);
+        written =
+            WriteChartPicture(choice.Kind, path, model, layout, picture, choice.Dpi / 96.0, &error);
     }
     if (!written) {
         m_ui.ShowMessage(error.isEmpty() ? path + QStringLiteral(": the chart was not written")
@@ -388,13 +385,12 @@ void ChartWindow::Export() {
     const QString filters[] = {QStringLiteral("PDF files (*.pdf)"),
                                QStringLiteral("SVG pictures (*.svg)"),
                                QStringLiteral("PNG pictures (*.png)")};
-    const QString suffixes[] = {QStringLiteral("pdf"), QStringLiteral("svg"),
-                                QStringLiteral("png")};
     QFileDialog files(this, QStringLiteral("Export Chart"));
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(filters[choice.Kind]);
-    files.setDefaultSuffix(suffixes[choice.Kind]);
-    files.selectFile(windowTitle().replace(u' ', u'-').toLower() + u'.' + suffixes[choice.Kind]);
+    files.setNameFilter(filters[static_cast<int>(choice.Kind)]);
+    files.setDefaultSuffix(ChartFileSuffix(choice.Kind));
+    files.selectFile(windowTitle().replace(u' ', u'-').toLower() + u'.' +
+                     ChartFileSuffix(choice.Kind));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
         return;
     }
@@ -443,7 +439,7 @@ bool ChartWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
+void ShowChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
     QPointer<ChartWindow>& window = OpenChart(kind);
     if (window) {
         window->Refresh();

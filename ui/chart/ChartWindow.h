@@ -23,7 +23,7 @@ class UserInterface;
 
 // What the Export dialog asks for.
 struct ChartExportChoice {
-    enum Format { Pdf, Svg, Png } Kind = Pdf;
+    ChartFileFormat Kind = ChartFileFormat::Pdf;
     WallChartOptions Paper;  // the PDF wall chart (its span also limits SVG and PNG)
     bool VisibleOnly = false;
     int Dpi = 96;
@@ -55,7 +55,8 @@ private:
 class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+    ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui,
+                QWidget* parent = nullptr);
 
     ChartCanvas* Canvas() const { return m_canvas; }
     // Builds the chart again when the records or the selection changed.
@@ -84,7 +85,7 @@ protected:
 private:
     void ShowStatus(const QString& text);
 
-    ChartKind m_kind;
+    RecordKind m_kind;
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     ChartCanvas* m_canvas;
@@ -96,4 +97,4 @@ private:
 };
 
 // Opens the chart of kind, or brings an open one forward.
-void ShowChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+void ShowChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent);

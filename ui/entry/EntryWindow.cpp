@@ -15,7 +15,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "EntryText.h"
 #include "core/CategoryLists.h"
 #include "core/NumberBox.h"
 #include "core/Storage.h"

@@ -218,9 +218,9 @@ void Main::BuildMenus() {
     // The drawn charts sit beside the Timeline command, which opens the text views at once.
     QMenu* charts = submenu(bar->addMenu(QStringLiteral("&Charts")), "mnucharts");
     connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("&People Chart")), &QAction::triggered,
-            this, [this] { ShowChartWindow(ChartKind::People, m_db, m_ui, this); });
+            this, [this] { ShowChartWindow(RecordKind::People, m_db, m_ui, this); });
     connect(AddItem(charts, "mnuEventsChart", QStringLiteral("&Events Chart")), &QAction::triggered,
-            this, [this] { ShowChartWindow(ChartKind::Events, m_db, m_ui, this); });
+            this, [this] { ShowChartWindow(RecordKind::Events, m_db, m_ui, this); });
 
     QMenu* reports = submenu(bar->addMenu(QStringLiteral("&Reports")), "mnureports");
     connect(AddItem(reports, "mnuRptPeople", QStringLiteral("&People and Events")),
@@ -229,13 +229,13 @@ void Main::BuildMenus() {
     const struct {
         const char* name;
         const char* caption;
-        int listKind;
-    } lists[] = {{"mnuListFactions", "&Factions", ListFactions},
-                 {"mnuListOcc", "&Occupations", ListOccupations},
-                 {"mnuListGroups", "&Groups", ListGroups},
-                 {"mnuListNations", "&Nations", ListNations}};
+        CategoryKind kind;
+    } lists[] = {{"mnuListFactions", "&Factions", CategoryKind::Factions},
+                 {"mnuListOcc", "&Occupations", CategoryKind::Occupations},
+                 {"mnuListGroups", "&Groups", CategoryKind::Groups},
+                 {"mnuListNations", "&Nations", CategoryKind::Nations}};
     for (const auto& list : lists) {
-        const int kind = list.listKind;
+        const CategoryKind kind = list.kind;
         connect(AddItem(groupings, list.name, QString::fromLatin1(list.caption)),
                 &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
     }
@@ -500,8 +500,8 @@ void Main::closeEvent(QCloseEvent* event) {
     EndProgram();
 }
 
-void Main::ShowCategoryListOf(int listKind) {
-    m_db.ListKind = listKind;
+void Main::ShowCategoryListOf(CategoryKind kind) {
+    m_db.ListKind = kind;
     ShowCategoryList(m_db, m_ui, *m_picturePrinter, this);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/CategoryKind.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,7 +94,7 @@ private:
     void RememberFile(const QString& path);
     void RebuildRecentFiles();
     void EndProgram();
-    void ShowCategoryListOf(int listKind);
+    void ShowCategoryListOf(CategoryKind kind);
     void ShowAbout();
     void EditLists();
     void OpenHelp();

@@ -35,7 +35,7 @@ protected:
         db.People[0].DescriptionFirst = QStringLiteral("Quarried the hills");
     }
 
-    std::unique_ptr<ChartWindow> Open(ChartKind kind = ChartKind::People) {
+    std::unique_ptr<ChartWindow> Open(RecordKind kind = RecordKind::People) {
         auto window = std::make_unique<ChartWindow>(kind, db, ui);
         window->SetEntryWindow([this] { opened.push_back(db.CurrentPerson); });
         window->resize(900, 500);
@@ -62,7 +62,7 @@ protected:
 // wholly inside the screen less its panels.
 TEST_F(ChartWindowTest, OpensInsideTheScreen) {
     QWidget owner;
-    ShowChartWindow(ChartKind::People, db, ui, &owner);
+    ShowChartWindow(RecordKind::People, db, ui, &owner);
     ChartWindow* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         window = window ? window : qobject_cast<ChartWindow*>(top);
@@ -239,7 +239,7 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
     auto window = Open();
     QTemporaryDir dir;
     ChartExportChoice choice;
-    choice.Kind = ChartExportChoice::Png;
+    choice.Kind = ChartFileFormat::Png;
     choice.VisibleOnly = true;
     choice.Dpi = 192;
     const QString path = dir.filePath(QStringLiteral("visible.png"));
@@ -248,7 +248,7 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
     EXPECT_EQ(image.width(), window->Canvas()->viewport()->width() * 2);
     EXPECT_GT(image.height(), window->Canvas()->viewport()->height() * 2);
     // A folder that is not there: one message naming the file.
-    choice.Kind = ChartExportChoice::Pdf;
+    choice.Kind = ChartFileFormat::Pdf;
     const QString bad = dir.filePath(QStringLiteral("none/chart.pdf"));
     EXPECT_FALSE(window->WriteExport(choice, bad));
     ASSERT_EQ(ui.Messages().size(), 1);
