@@ -121,6 +121,15 @@ std::optional<QString> WholeYear(const QString& option, const QString& value, Re
     return std::nullopt;
 }
 
+std::optional<QString> EraWord(const QString&, const QString& value, Reading& reading) {
+    const std::optional<YearStyle> style = YearStyleFromWord(value);
+    if (!style) {
+        return u"--era takes bc, bce or plain"_s;
+    }
+    reading.Request.Era = *style;
+    return std::nullopt;
+}
+
 std::optional<QString> PaperSize(const QString&, const QString& value, Reading& reading) {
     const QString name = value.toLower();
     if (name == u"a4"_s) {
@@ -166,7 +175,7 @@ std::optional<QString> Overlapping(const QString&, const QString&, Reading& read
 using enum BatchCommand;
 
 QList<OptionUse> WithSelection(ReadRule read) {
-    return {{Stats, read}, {Timeline, read}, {Chart, read}, {Draw, read}};
+    return {{Stats, read}, {Timeline, read}, {Chart, read}, {Draw, read}, {Html, read}};
 }
 
 // Every option, in the order of --help. A new command is a row here and its
@@ -232,11 +241,14 @@ const QList<BatchOption>& Options() {
          .Gives = Draw,
          .Run = RunDrawCommand,
          .Synopsis = {u"--draw people|events (--pdf|--svg|--png) OUT [--paper a4|a3|letter]\n"
-                      u"[--landscape] [--packed] [--from YEAR] [--to YEAR] FILE"_s},
+                      u"[--landscape] [--packed] [--from YEAR] [--to YEAR]\n"
+                      u"[--era bc|bce|plain] FILE"_s},
          .Help = u"the drawn chart: a PDF wall chart (A4 unless --paper, portrait\n"
                  u"unless --landscape), or the whole chart as SVG or PNG;\n"
                  u"--packed fills rows, --from and --to limit the years (whole\n"
-                 u"years; anything else is a usage error)"_s},
+                 u"years; anything else is a usage error); --era writes years\n"
+                 u"as 500 BC and AD 500 (bc, the default), 500 BCE and 500 CE\n"
+                 u"(bce) or -500 and 500 (plain)"_s},
         {.Name = u"pdf"_s,
          .Value = u"OUT"_s,
          .Uses = {{Chart, OutputName<&BatchRequest::Pdf>},
@@ -277,6 +289,19 @@ const QList<BatchOption>& Options() {
                  u"description or list name that starts with =, +, -, @, a tab\n"
                  u"or a carriage return is written after an apostrophe ('), so\n"
                  u"that a spreadsheet shows it as text, not as a formula"_s},
+        {.Name = u"html"_s,
+         .Value = u"KIND"_s,
+         .Uses = {{Html, PeopleOrEvents}},
+         .Gives = Html,
+         .Run = RunHtmlCommand,
+         .Before = u"--html needs OUT.html and FILE"_s,
+         .Synopsis = {u"--html people|events OUT.html [--era bc|bce|plain] [--packed]\n"
+                      u"[SELECTION] FILE"_s},
+         .Help = u"the selected people or events of FILE as one web page,\n"
+                 u"OUT.html, that shows them as a chart in any browser on its\n"
+                 u"own, offline; --era writes years as 500 BC and AD 500 (bc,\n"
+                 u"the default), 500 BCE and 500 CE (bce) or -500 (plain);\n"
+                 u"--packed opens it with packed rows"_s},
         {.Name = u"import"_s,
          .Value = u"KIND"_s,
          .Uses = {{Import, PeopleOrEvents}},
@@ -298,8 +323,8 @@ const QList<BatchOption>& Options() {
                  u"occupations, groups or nations, ENTRIES a comma-separated list\n"
                  u"of entry numbers 1 .. 20 and entry names (every entry of that\n"
                  u"name, case ignored); the --include of one list add up"_s,
-         .Heading = u"SELECTION, with --stats, --timeline, --chart and --draw: which records "
-                    u"count."_s,
+         .Heading = u"SELECTION, with --stats, --timeline, --chart, --draw and --html: which "
+                    u"records\ncount."_s,
          .Repeats = true},
         {.Name = u"exclude"_s,
          .Value = u"LIST=ENTRIES"_s,
@@ -317,12 +342,14 @@ const QList<BatchOption>& Options() {
          .Uses = WithSelection(Overlapping),
          .Help = u"a record lying at any time within the span counts, not only\n"
                  u"one lying wholly within it"_s},
-        // Told under --draw and in its synopsis.
+        // Told under --draw and --html and in their synopses.
+        {.Name = u"era"_s, .Value = u"STYLE"_s, .Uses = {{Draw, EraWord}, {Html, EraWord}}},
         {.Name = u"svg"_s, .Value = u"OUT"_s, .Uses = {{Draw, OutputName<&BatchRequest::Svg>}}},
         {.Name = u"png"_s, .Value = u"OUT"_s, .Uses = {{Draw, OutputName<&BatchRequest::Png>}}},
         {.Name = u"paper"_s, .Value = u"SIZE"_s, .Uses = {{Draw, PaperSize}}},
         {.Name = u"landscape"_s, .Uses = {{Draw, Set<&BatchRequest::Landscape>}}},
-        {.Name = u"packed"_s, .Uses = {{Draw, Set<&BatchRequest::Packed>}}},
+        {.Name = u"packed"_s,
+         .Uses = {{Draw, Set<&BatchRequest::Packed>}, {Html, Set<&BatchRequest::Packed>}}},
     };
     return options;
 }
@@ -353,15 +380,22 @@ QString Listed(const QStringList& items, const QString& last) {
     return text;
 }
 
-// "--years goes with --chart": every option that goes with the same commands,
-// named together.
+// "--years goes with --chart": the option named together with the rows beside
+// it in the table that go with the same commands.
 QString Misplaced(const BatchOption& misplaced) {
+    const QList<BatchOption>& options = Options();
     const QList<BatchCommand> commands = CommandsOf(misplaced);
+    const auto same = [&](qsizetype i) {
+        return i >= 0 && i < options.size() && !options[i].Gives &&
+               CommandsOf(options[i]) == commands;
+    };
+    qsizetype first = &misplaced - options.constData();
+    while (same(first - 1)) {
+        --first;
+    }
     QStringList names;
-    for (const BatchOption& option : Options()) {
-        if (!option.Gives && CommandsOf(option) == commands) {
-            names.append(u"--"_s + option.Name);
-        }
+    for (qsizetype i = first; same(i); ++i) {
+        names.append(u"--"_s + options[i].Name);
     }
     QStringList with;
     for (BatchCommand command : commands) {

@@ -17,6 +17,7 @@ int RunListCommand(const BatchRequest& request);
 int RunDrawCommand(const BatchRequest& request);
 int RunExportCommand(const BatchRequest& request);
 int RunImportCommand(const BatchRequest& request);
+int RunHtmlCommand(const BatchRequest& request);
 
 // Loads the request's file, then chooses by its selection options as a
 // selection window does and recomputes the date range. Returns 0, 1 when the

@@ -14,6 +14,7 @@ int RunDrawCommand(const BatchRequest& request) {
     options.Packed = request.Packed;
     options.From = request.DrawFrom;
     options.To = request.DrawTo;
+    options.Years = request.Era;
     const ChartModel model = BuildChartModel(db, request.Kind, options.From, options.To);
 
     QString error;
@@ -25,12 +26,17 @@ int RunDrawCommand(const BatchRequest& request) {
         const ChartLayout layout = options.Packed
                                        ? ChartLayout::Packed(model, options.PixelsPerYear)
                                        : ChartLayout::Unpacked(model);
-        const ChartPicture picture = WholeChartPicture(model, layout, options.PixelsPerYear,
-                                                       options.Colours, options.From, options.To);
+        const ChartPicture picture =
+            WholeChartPicture(model, layout, options.PixelsPerYear, options.Colours, options.From,
+                              options.To, options.Years);
         const bool svg = !request.Svg.isEmpty();
-        written =
-            WriteChartPicture(svg ? ChartFileFormat::Svg : ChartFileFormat::Png,
-                              svg ? request.Svg : request.Png, model, layout, picture, 1.0, &error);
+        QString note;
+        written = WriteChartPicture(svg ? ChartFileFormat::Svg : ChartFileFormat::Png,
+                                    svg ? request.Svg : request.Png, model, layout, picture, 1.0,
+                                    &error, &note);
+        if (written && !note.isEmpty()) {
+            BatchUserInterface().ShowMessage(note, QString());
+        }
     }
     return written ? 0 : Failure(error);
 }

@@ -2,6 +2,9 @@
 #include "core/DataFile.h"
 #include "core/TimelineDatabase.h"
 #include "exchange/Exchange.h"
+#include "exchange/WebPage.h"
+
+#include <QFileInfo>
 
 int RunExportCommand(const BatchRequest& request) {
     TimelineDatabase db;
@@ -28,4 +31,19 @@ int RunImportCommand(const BatchRequest& request) {
     // Only now is there something to count.
     ui.ShowMessage(summary, {});
     return 0;
+}
+
+int RunHtmlCommand(const BatchRequest& request) {
+    TimelineDatabase db;
+    if (const int status = LoadSelectedForBatch(db, request)) {
+        return status;
+    }
+    WebPageOptions options;
+    options.Era = request.Era == YearStyle::Bce     ? EraStyle::BceCe
+                  : request.Era == YearStyle::Plain ? EraStyle::Plain
+                                                    : EraStyle::BcAd;
+    options.Packed = request.Packed;
+    options.FileName = QFileInfo(request.File).fileName();
+    BatchUserInterface ui;
+    return ExportWebPageFile(db, request.Kind, request.Exchange, options, ui) ? 0 : 1;
 }

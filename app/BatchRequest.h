@@ -7,6 +7,7 @@
 
 #include "core/CategoryLists.h"
 #include "core/TimelineDatabase.h"
+#include "drawing/ChartModel.h"
 #include "timeline/Selection.h"
 
 // The batch commands, one per command option.
@@ -20,7 +21,8 @@ enum class BatchCommand {
     List,
     Draw,
     Export,
-    Import
+    Import,
+    Html
 };
 
 // What the command line asked for in batch mode, every value read and checked.
@@ -30,11 +32,12 @@ struct BatchRequest {
     CategoryKind List = CategoryKind::Factions;  // --list NAME
     QString File;                                // the data file
     QString Output;                              // --save-as OUT
-    QString Exchange;                            // --export's OUT.csv, --import's SOURCE
-    QString Pdf;                                 // --pdf OUT
-    QString Svg;                                 // --svg OUT
-    QString Png;                                 // --png OUT
+    QString Exchange;  // --export's OUT.csv, --import's SOURCE, --html's OUT.html
+    QString Pdf;       // --pdf OUT
+    QString Svg;       // --svg OUT
+    QString Png;       // --png OUT
     std::optional<QPageSize::PageSizeId> Paper;  // --paper a4|a3|letter
+    YearStyle Era = YearStyle::Bc;               // --era bc|bce|plain
     bool Landscape = false;
     bool Packed = false;
     int YearsPerLine = 80;  // --years N, as the Print window's box holds it once left

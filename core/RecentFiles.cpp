@@ -82,16 +82,8 @@ QStringList ParseList(QStringView text) {
 }
 
 std::optional<QString> Write(const RecentFilesStore& store, const QStringList& files) {
-    QString text = QStringLiteral("[General]\n");
-    if (!files.isEmpty()) {
-        QStringList values;
-        for (const QString& file : files) {
-            values.append(Quoted(file));
-        }
-        text += kKey + u'=' + values.join(QStringLiteral(", ")) + u'\n';
-    }
     QDir().mkpath(QFileInfo(store.Path()).absolutePath());
-    return WriteOutputFile(store.Path(), text.toUtf8());
+    return WriteOutputFile(store.Path(), RecentFilesText(files));
 }
 
 }  // namespace
@@ -117,19 +109,7 @@ QStringList RecentFileList(const RecentFilesStore& store) {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QStringList files;
-    bool general = false;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(u'[')) {
-            general = trimmed == QLatin1String("[General]");
-        } else if (general && trimmed.startsWith(kKey + u'=')) {
-            const QStringView value = QStringView(trimmed).mid(kKey.size() + 1);
-            if (!value.startsWith(u'@')) {  // @Invalid(): no list
-                files = ParseList(value);
-            }
-        }
-    }
+    QStringList files = ParseRecentFilesText(file.readAll());
     files.removeAll(QString());
     files.removeDuplicates();
     while (files.size() > RecentFilesLimit) {
@@ -160,4 +140,33 @@ std::optional<QString> RemoveRecentFile(RecentFilesStore& store, const QString& 
     files.removeAll(path);
     files.removeAll(Normal(path));
     return Write(store, files);
+}
+
+QByteArray RecentFilesText(const QStringList& files) {
+    QString text = QStringLiteral("[General]\n");
+    if (!files.isEmpty()) {
+        QStringList values;
+        for (const QString& file : files) {
+            values.append(Quoted(file));
+        }
+        text += kKey + u'=' + values.join(QStringLiteral(", ")) + u'\n';
+    }
+    return text.toUtf8();
+}
+
+QStringList ParseRecentFilesText(QByteArrayView text) {
+    QStringList files;
+    bool general = false;
+    for (const QString& line : QString::fromUtf8(text).split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            general = trimmed == QLatin1String("[General]");
+        } else if (general && trimmed.startsWith(kKey + u'=')) {
+            const QStringView value = QStringView(trimmed).mid(kKey.size() + 1);
+            if (!value.startsWith(u'@')) {  // @Invalid(): no list
+                files = ParseList(value);
+            }
+        }
+    }
+    return files;
 }

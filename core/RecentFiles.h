@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +37,8 @@ QStringList RecentFileList(const RecentFilesStore& store);
 // is written as every file of the program is; returns the message of a failure.
 std::optional<QString> AddRecentFile(RecentFilesStore& store, const QString& path);
 std::optional<QString> RemoveRecentFile(RecentFilesStore& store, const QString& path);
+
+// The text of the file for a list, and the list in such a text: the INI form
+// QSettings reads and writes, so that either can read what the other wrote.
+QByteArray RecentFilesText(const QStringList& files);
+QStringList ParseRecentFilesText(QByteArrayView text);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,13 +18,27 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 22;
+constexpr double kPageLineHeight = 22;
+constexpr double kHeaderHeight = ChartTitleHeight + kPageLineHeight;
 constexpr double kMarginMm = 10;
 constexpr double kChartDpi = 96;
+// A picture is never narrower than this, so that its title block reads.
+constexpr double kMinPictureWidth = 480;
 
 QString ChartTitle(const ChartModel& model) {
-    return model.Kind == RecordKind::People ? QStringLiteral("People Chart")
-                                            : QStringLiteral("Events Chart");
+    return model.Title();
+}
+
+QFont TitleFont() {
+    QFont font = ChartLabelFont();
+    font.setPixelSize(15);
+    font.setBold(true);
+    return font;
+}
+
+// Whether a bar's own years (not its name) meet [left, right).
+bool BarSeen(const ChartBar& bar, double left, double right) {
+    return bar.First() < right && bar.EndYear() > left;
 }
 
 void FillWhite(QPainter& painter, const QRectF& area) {
@@ -69,6 +84,35 @@ int WallChartPlan::PageOfBar(const ChartModel& model, int bar) const {
     return -1;
 }
 
+QStringList ChartTitleLines(const ChartModel& model, int firstYear, int lastYear, YearStyle years) {
+    const bool marked = firstYear <= 0 || MarksCommonEra(model);
+    const QString span = firstYear == lastYear
+                             ? YearText(firstYear, years, marked)
+                             : YearText(firstYear, years, marked) + QStringLiteral(" to ") +
+                                   YearText(lastYear, years, marked);
+    const QDate printed = model.Printed.isValid() ? model.Printed : QDate::currentDate();
+    return {model.Title() + QStringLiteral(": ") + model.FileName,
+            span + QStringLiteral("  \u00B7  ") + model.Chosen +
+                QStringLiteral("  \u00B7  printed ") +
+                QLocale::c().toString(printed, QStringLiteral("d MMMM yyyy"))};
+}
+
+void PaintTitleBlock(QPainter& painter, const QRectF& area, const QStringList& lines) {
+    painter.save();
+    painter.setPen(Qt::black);
+    const QFont title = TitleFont();
+    painter.setFont(title);
+    const QFontMetricsF titleMetrics(title, painter.device());
+    painter.drawText(QPointF(area.left(), area.top() + titleMetrics.ascent() + 1),
+                     titleMetrics.elidedText(lines.value(0), Qt::ElideRight, area.width()));
+    const QFont text = ChartLabelFont();
+    painter.setFont(text);
+    const QFontMetricsF textMetrics(text, painter.device());
+    painter.drawText(QPointF(area.left(), area.top() + 22 + textMetrics.ascent()),
+                     textMetrics.elidedText(lines.value(1), Qt::ElideRight, area.width()));
+    painter.restore();
+}
+
 QSizeF PrintableArea(QPageSize::PageSizeId paper, bool landscape) {
     const QPageLayout layout(
         QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -106,10 +150,14 @@ WallChartPlan PlanWallChart(const ChartModel& model, const WallChartOptions& opt
         const double right = std::min(left + plan.ColumnYears(), plan.ToYear);
         for (int band = 0; band < plan.Bands; ++band) {
             const int firstRow = band * plan.RowsPerPage;
+            // A page holds a bar, not only the end of a name: names are
+            // written whole where their bars are.
             bool any = false;
             plan.Layout.ForVisible(model, plan.PixelsPerYear, firstRow,
-                                   firstRow + plan.RowsPerPage - 1, left, right,
-                                   [&](int, int) { any = true; });
+                                   firstRow + plan.RowsPerPage - 1, left, right, [&](int bar, int) {
+                                       any = any || BarSeen(model.Bars[static_cast<size_t>(bar)],
+                                                            left, right);
+                                   });
             if (any) {
                 plan.Pages.push_back({column, band, left, firstRow});
             }
@@ -121,6 +169,56 @@ WallChartPlan PlanWallChart(const ChartModel& model, const WallChartOptions& opt
     return plan;
 }
 
+void PaintWallChartPage(QPainter& painter, const ChartModel& model, const WallChartOptions& options,
+                        const WallChartPlan& plan, int index) {
+    const WallChartPage& page = plan.Pages[static_cast<size_t>(index)];
+    const int total = static_cast<int>(plan.Pages.size());
+    const bool marked = MarksCommonEra(model) || plan.FromYear <= 0;
+    painter.save();
+    const QRectF chart = plan.ChartArea();
+    const int lastYear =
+        static_cast<int>(std::ceil(std::min(page.LeftYear + plan.ColumnYears(), plan.ToYear)) - 1);
+    const int lastRow = std::min(page.FirstRow + plan.RowsPerPage, plan.Layout.RowCount());
+    PaintTitleBlock(painter, QRectF(0, 0, plan.Page.width(), ChartTitleHeight),
+                    ChartTitleLines(model, static_cast<int>(std::floor(plan.FromYear)),
+                                    options.To ? *options.To : model.EndYear - 1, options.Years));
+    const QString header =
+        QStringLiteral("%1   years %2 to %3   rows %4 to %5   page %6 of %7 (column %8, band %9)")
+            .arg(ChartTitle(model),
+                 YearText(static_cast<int>(std::floor(page.LeftYear)), options.Years, marked),
+                 YearText(lastYear, options.Years, marked))
+            .arg(page.FirstRow + 1)
+            .arg(std::max(lastRow, page.FirstRow + 1))
+            .arg(index + 1)
+            .arg(total)
+            .arg(page.Column + 1)
+            .arg(page.Band + 1);
+    QFont headerFont = ChartLabelFont();
+    headerFont.setBold(true);
+    painter.setFont(headerFont);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, ChartTitleHeight, plan.Page.width(), kPageLineHeight - 4),
+                     Qt::AlignLeft | Qt::AlignVCenter, header);
+    ChartView view;
+    view.LeftYear = page.LeftYear;
+    view.PixelsPerYear = plan.PixelsPerYear;
+    view.TopY = ChartScale::YOfRow(page.FirstRow);
+    view.Colours = options.Colours;
+    view.Years = options.Years;
+    PaintChart(painter, chart, model, plan.Layout, view);
+    // The legend on the top page of each column: enough to read any strip,
+    // and a fraction of the file and the time of one on every page.
+    const bool columnTop =
+        index == 0 || plan.Pages[static_cast<size_t>(index) - 1].Column != page.Column;
+    if (columnTop) {
+        PaintLegend(painter,
+                    QRectF(0, plan.Page.height() - plan.LegendHeight + 6, plan.Page.width(),
+                           plan.LegendHeight - 6),
+                    model, options.Colours);
+    }
+    painter.restore();
+}
+
 bool PaintWallChart(QPagedPaintDevice& device, const ChartModel& model,
                     const WallChartOptions& options, const WallChartPlan& plan,
                     const PageProgress& progress) {
@@ -129,53 +227,14 @@ bool PaintWallChart(QPagedPaintDevice& device, const ChartModel& model,
         return false;
     }
     const double scale = device.logicalDpiX() / kChartDpi;
-    const QString title = ChartTitle(model);
     const int total = static_cast<int>(plan.Pages.size());
-    const QFont font = ChartLabelFont();
-    QFont headerFont = font;
-    headerFont.setBold(true);
     for (int i = 0; i < total; ++i) {
-        const WallChartPage& page = plan.Pages[static_cast<size_t>(i)];
         if (i > 0) {
             device.newPage();
         }
         painter.save();
         painter.scale(scale, scale);
-        const QRectF chart = plan.ChartArea();
-        const int lastYear = static_cast<int>(
-            std::ceil(std::min(page.LeftYear + plan.ColumnYears(), plan.ToYear)) - 1);
-        const int lastRow = std::min(page.FirstRow + plan.RowsPerPage, plan.Layout.RowCount());
-        const QString header =
-            QStringLiteral(
-                "%1   years %2 to %3   rows %4 to %5   page %6 of %7 (column %8, band %9)")
-                .arg(title, AxisYearText(static_cast<int>(std::floor(page.LeftYear))),
-                     AxisYearText(lastYear))
-                .arg(page.FirstRow + 1)
-                .arg(std::max(lastRow, page.FirstRow + 1))
-                .arg(i + 1)
-                .arg(total)
-                .arg(page.Column + 1)
-                .arg(page.Band + 1);
-        painter.setFont(headerFont);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, 0, plan.Page.width(), kHeaderHeight - 4),
-                         Qt::AlignLeft | Qt::AlignVCenter, header);
-        ChartView view;
-        view.LeftYear = page.LeftYear;
-        view.PixelsPerYear = plan.PixelsPerYear;
-        view.TopY = ChartScale::YOfRow(page.FirstRow);
-        view.Colours = options.Colours;
-        PaintChart(painter, chart, model, plan.Layout, view);
-        // The legend on the top page of each column: enough to read any strip,
-        // and a fraction of the file and the time of one on every page.
-        const bool columnTop =
-            i == 0 || plan.Pages[static_cast<size_t>(i) - 1].Column != page.Column;
-        if (columnTop) {
-            PaintLegend(painter,
-                        QRectF(0, plan.Page.height() - plan.LegendHeight + 6, plan.Page.width(),
-                               plan.LegendHeight - 6),
-                        model, options.Colours);
-        }
+        PaintWallChartPage(painter, model, options, plan, i);
         painter.restore();
         if (progress && !progress(i + 1, total)) {
             painter.end();
@@ -215,10 +274,11 @@ bool WriteWallChartPdf(const QString& path, const ChartModel& model,
 
 ChartPicture WholeChartPicture(const ChartModel& model, const ChartLayout& layout,
                                double pixelsPerYear, ColourBy colours, std::optional<int> from,
-                               std::optional<int> to) {
+                               std::optional<int> to, YearStyle years) {
     ChartPicture picture;
     picture.View.PixelsPerYear = pixelsPerYear;
     picture.View.Colours = colours;
+    picture.View.Years = years;
     picture.View.LeftYear = from ? *from : model.FirstYear;
     double end = to ? *to + 1 : model.EndYear;
     if (!to) {
@@ -228,8 +288,14 @@ ChartPicture WholeChartPicture(const ChartModel& model, const ChartLayout& layou
     }
     end = std::max(end, picture.View.LeftYear + 1);
     const double width = std::ceil((end - picture.View.LeftYear) * pixelsPerYear);
-    picture.ChartSize = QSizeF(width, ChartAxisHeight + layout.RowCount() * ChartRowHeight);
-    picture.LegendHeight = LegendHeight(model, colours, width) + 6;
+    // An empty chart keeps room for its axis and the line saying so.
+    const int rows = model.Bars.empty() ? 3 : layout.RowCount();
+    picture.Title = ChartTitleLines(model, static_cast<int>(picture.View.LeftYear),
+                                    to ? *to : model.EndYear - 1, years);
+    picture.Width = std::max(width, kMinPictureWidth);
+    picture.ChartSize =
+        QSizeF(model.Bars.empty() ? picture.Width : width, ChartAxisHeight + rows * ChartRowHeight);
+    picture.LegendHeight = LegendHeight(model, colours, picture.Width) + 6;
     return picture;
 }
 
@@ -238,18 +304,26 @@ ChartPicture VisibleChartPicture(const ChartModel& model, const ChartView& view,
     picture.View = view;
     picture.View.Highlight = -1;
     picture.ChartSize = size;
+    picture.Width = size.width();
+    const double last = view.LeftYear + size.width() / view.PixelsPerYear;
+    picture.Title = ChartTitleLines(model, static_cast<int>(std::floor(view.LeftYear)),
+                                    static_cast<int>(std::ceil(last)) - 1, view.Years);
     picture.LegendHeight = LegendHeight(model, view.Colours, size.width()) + 6;
     return picture;
 }
 
 void PaintPicture(QPainter& painter, const ChartModel& model, const ChartLayout& layout,
                   const ChartPicture& picture) {
-    FillWhite(painter, QRectF(QPointF(0, 0), picture.Size()));
+    const QSizeF size = picture.Size();
+    FillWhite(painter, QRectF(QPointF(0, 0), size));
+    PaintTitleBlock(painter, QRectF(6, 2, size.width() - 12, ChartTitleHeight), picture.Title);
+    painter.save();
+    painter.translate(0, ChartTitleHeight);
     PaintChart(painter, QRectF(QPointF(0, 0), picture.ChartSize), model, layout, picture.View);
     PaintLegend(painter,
-                QRectF(0, picture.ChartSize.height() + 6, picture.ChartSize.width(),
-                       picture.LegendHeight - 6),
+                QRectF(0, picture.ChartSize.height() + 6, size.width(), picture.LegendHeight - 6),
                 model, picture.View.Colours);
+    painter.restore();
 }
 
 bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayout& layout,
@@ -266,7 +340,8 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
         generator.setResolution(static_cast<int>(kChartDpi));
         generator.setSize(picture.Size().toSize());
         generator.setViewBox(QRectF(QPointF(0, 0), picture.Size()));
-        generator.setTitle(ChartTitle(model));
+        generator.setTitle(picture.Title.value(0));
+        generator.setDescription(picture.Title.value(1));
         QPainter painter(&generator);
         PaintPicture(painter, model, layout, picture);
     }
@@ -275,19 +350,42 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
 }
 
 bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayout& layout,
-                   const ChartPicture& picture, double scale, QString* error) {
+                   const ChartPicture& picture, double scale, QString* error, QString* note) {
     const QSizeF size = picture.Size() * scale;
-    const double width = std::ceil(size.width());
-    const double height = std::ceil(size.height());
-    if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels) {
-        if (error) {
-            *error = path + QStringLiteral(
-                                ": the picture would be %1 x %2 pixels; choose a span "
-                                "of years, a smaller zoom or the visible part")
-                                .arg(static_cast<qint64>(width))
-                                .arg(static_cast<qint64>(height));
+    double width = std::ceil(size.width());
+    double height = std::ceil(size.height());
+    // Too large for an image: drawn smaller when the names can still be read.
+    const double fit =
+        std::min({1.0, MaxImageSide / width, MaxImageSide / height,
+                  std::sqrt(static_cast<double>(MaxImagePixels) / (width * height))});
+    if (fit < 1) {
+        if (scale * fit < MinLegibleScale) {
+            if (error) {
+                *error = path + QStringLiteral(
+                                    ": the picture would be %1 x %2 pixels; choose a span "
+                                    "of years, a smaller zoom or the visible part")
+                                    .arg(static_cast<qint64>(width))
+                                    .arg(static_cast<qint64>(height));
+            }
+            return false;
         }
-        return false;
+        const double fittedWidth =
+            std::clamp(std::round(size.width() * fit), 1.0, double{MaxImageSide});
+        const double fittedHeight =
+            std::clamp(std::round(size.height() * fit), 1.0, double{MaxImageSide});
+        if (note) {
+            *note = path + QStringLiteral(
+                               ": the picture would be %1 x %2 pixels, more than a picture "
+                               "holds; it is drawn at %3 x %4 (%5% of the size asked for)")
+                               .arg(static_cast<qint64>(width))
+                               .arg(static_cast<qint64>(height))
+                               .arg(static_cast<qint64>(fittedWidth))
+                               .arg(static_cast<qint64>(fittedHeight))
+                               .arg(static_cast<int>(std::floor(fit * 100)));
+        }
+        scale *= fit;
+        width = fittedWidth;
+        height = fittedHeight;
     }
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull()) {
@@ -304,6 +402,9 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
         painter.setRenderHint(QPainter::TextAntialiasing);
         PaintPicture(painter, model, layout, picture);
     }
+    // The title block also as the picture's text, for catalogues and searches.
+    image.setText(QStringLiteral("Title"), picture.Title.value(0));
+    image.setText(QStringLiteral("Description"), picture.Title.value(1));
     OutputFile file(path);
     if (!file.Open()) {
         return NotStarted(file, error);
@@ -329,8 +430,8 @@ QString ChartFileSuffix(ChartFileFormat format) {
 
 bool WriteChartPicture(ChartFileFormat format, const QString& path, const ChartModel& model,
                        const ChartLayout& layout, const ChartPicture& picture, double scale,
-                       QString* error) {
+                       QString* error, QString* note) {
     return format == ChartFileFormat::Svg
                ? WriteChartSvg(path, model, layout, picture, error)
-               : WriteChartPng(path, model, layout, picture, scale, error);
+               : WriteChartPng(path, model, layout, picture, scale, error, note);
 }

@@ -1,5 +1,6 @@
 #include "ChartModel.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -40,13 +41,121 @@ void AddBars(ChartModel& model, const std::vector<Record>& records, std::optiona
     }
 }
 
+// The entries a list includes, or nothing when it includes every named one.
+QString IncludedEntries(const QString& caption, const CategoryList& list) {
+    QStringList names;
+    bool all = true;
+    for (int i = 1; i < CategoryCapacity; ++i) {
+        const QString name = list.Names[static_cast<size_t>(i)].trimmed();
+        if (list.Included[static_cast<size_t>(i)]) {
+            names << (name.isEmpty() ? QStringLiteral("(entry %1)").arg(i) : name);
+        } else if (!name.isEmpty()) {
+            all = false;
+        }
+    }
+    if (list.Included[0]) {
+        names << QStringLiteral("(none)");
+    }
+    if (all) {
+        return {};
+    }
+    return caption + QStringLiteral(": ") +
+           (names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
+}
+
+// What the selection chose, in a line: "all records", or how many and by what.
+QString ChosenText(const TimelineDatabase& db, RecordKind kind) {
+    const bool people = kind == RecordKind::People;
+    auto count = [](const auto& records) {
+        return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                              [](const auto& r) { return r.Selected; }));
+    };
+    const int total = people ? db.PeopleCount() : db.EventCount();
+    const int selected = people ? count(db.People) : count(db.Events);
+    if (selected == total) {
+        return QStringLiteral("all records");
+    }
+    QStringList parts;
+    parts << (people ? IncludedEntries(QStringLiteral("Factions"), db.Factions)
+                     : IncludedEntries(QStringLiteral("Groups"), db.Groups))
+          << (people ? IncludedEntries(QStringLiteral("Occupations"), db.Occupations)
+                     : IncludedEntries(QStringLiteral("Nations"), db.Nations))
+          << QStringLiteral("years %1 to %2 %3")
+                 .arg(db.FilterStart)
+                 .arg(db.FilterEnd)
+                 .arg(db.FilterRule == SpanRule::WhollyWithin ? QStringLiteral("wholly within")
+                                                              : QStringLiteral("any time within"));
+    parts.removeAll(QString());
+    return QStringLiteral("%1 of %2 %3 (%4)")
+        .arg(selected)
+        .arg(total)
+        .arg(people ? (total == 1 ? QStringLiteral("person") : QStringLiteral("people"))
+                    : (total == 1 ? QStringLiteral("event") : QStringLiteral("events")))
+        .arg(parts.join(QStringLiteral("; ")));
+}
+
+// The years of every record of the kind, selected or not: an empty chart
+// still shows the axis of its data set.
+template <typename Record>
+std::pair<int, int> AllYears(const std::vector<Record>& records) {
+    if (records.empty()) {
+        return {0, 100};
+    }
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (const Record& r : records) {
+        first = std::min({first, r.Year1, r.Year2});
+        last = std::max({last, r.Year1, r.Year2});
+    }
+    return {first, last + 1};
+}
+
 }  // namespace
 
 QFont ChartLabelFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    // A ligature ("ff", "fi") is one glyph: copied or searched in a PDF it is
+    // not the letters typed. Text without shaping needs keeps them apart.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
+}
+
+QString YearText(int year, YearStyle style, bool markCommonEra) {
+    if (style == YearStyle::Plain || year == 0) {
+        return QString::number(year);
+    }
+    if (year < 0) {
+        return QString::number(-static_cast<qint64>(year)) +
+               (style == YearStyle::Bc ? QStringLiteral(" BC") : QStringLiteral(" BCE"));
+    }
+    if (!markCommonEra) {
+        return QString::number(year);
+    }
+    return style == YearStyle::Bc ? QStringLiteral("AD ") + QString::number(year)
+                                  : QString::number(year) + QStringLiteral(" CE");
+}
+
+QString YearStyleWord(YearStyle style) {
+    switch (style) {
+        case YearStyle::Bc:
+            return QStringLiteral("bc");
+        case YearStyle::Bce:
+            return QStringLiteral("bce");
+        case YearStyle::Plain:
+            break;
+    }
+    return QStringLiteral("plain");
+}
+
+std::optional<YearStyle> YearStyleFromWord(const QString& word) {
+    for (YearStyle style : {YearStyle::Bc, YearStyle::Bce, YearStyle::Plain}) {
+        if (word.compare(YearStyleWord(style), Qt::CaseInsensitive) == 0) {
+            return style;
+        }
+    }
+    return std::nullopt;
 }
 
 ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind, std::optional<int> from,
@@ -81,7 +190,17 @@ ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind, std::opt
     if (!model.Bars.empty()) {
         model.FirstYear = model.SortedFirst.front();
         model.EndYear = model.SortedLast.back() + 1;
+    } else {
+        const auto [first, end] =
+            kind == RecordKind::People ? AllYears(db.People) : AllYears(db.Events);
+        model.FirstYear = from ? *from : first;
+        model.EndYear = std::max(to ? *to + 1 : end, model.FirstYear + 1);
     }
+    model.FileName = db.CurrentFileName.isEmpty()
+                         ? QStringLiteral("(not saved)")
+                         : QFileInfo(QString(db.CurrentFileName).replace(u'\\', u'/')).fileName();
+    model.Chosen = ChosenText(db, kind);
+    model.Printed = QDate::currentDate();
     model.StartOrder.resize(model.Bars.size());
     for (size_t i = 0; i < model.Bars.size(); ++i) {
         model.StartOrder[i] = static_cast<int>(i);
@@ -95,14 +214,25 @@ ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind, std::opt
     return model;
 }
 
+QString ChartModel::Label(int bar) const {
+    const QString& name = Bars[static_cast<size_t>(bar)].Name;
+    if (name.size() <= ChartLabelMaxChars) {
+        return name;
+    }
+    qsizetype cut = ChartLabelMaxChars;
+    if (name.at(cut - 1).isHighSurrogate()) {
+        --cut;  // never half a character
+    }
+    return name.left(cut) + QChar(0x2026);
+}
+
 double ChartModel::LabelWidth(int bar) const {
     float& width = LabelWidths[static_cast<size_t>(bar)];
     if (width < 0) {
         if (!LabelMetrics) {
             LabelMetrics.emplace(LabelFont);
         }
-        width = static_cast<float>(
-            LabelMetrics->horizontalAdvance(Bars[static_cast<size_t>(bar)].Name));
+        width = static_cast<float>(LabelMetrics->horizontalAdvance(Label(bar)));
     }
     return width;
 }
@@ -124,9 +254,14 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
 
 QString ChartModel::Noun(qsizetype count) const {
     if (Kind == RecordKind::Events) {
-        return QStringLiteral("events");
+        return count == 1 ? QStringLiteral("event") : QStringLiteral("events");
     }
     return count == 1 ? QStringLiteral("person") : QStringLiteral("people");
+}
+
+QString ChartModel::Title() const {
+    return Kind == RecordKind::People ? QStringLiteral("People Chart")
+                                      : QStringLiteral("Events Chart");
 }
 
 QString YearWithQualifier(int year, int qualifier) {
@@ -192,12 +327,23 @@ bool LabelInside(const ChartModel& model, int bar, double pixelsPerYear) {
     return model.LabelWidth(bar) + 2 * ChartLabelPad <= width;
 }
 
+bool DrawnAsMarker(const ChartBar& bar, double pixelsPerYear) {
+    return (bar.EndYear() - bar.First()) * pixelsPerYear < ChartMinBarWidth;
+}
+
+double BesideOffset(const ChartBar& bar, double pixelsPerYear) {
+    const double width = (bar.EndYear() - bar.First()) * pixelsPerYear;
+    const double shape =
+        DrawnAsMarker(bar, pixelsPerYear) ? width / 2 + ChartMarkerSize / 2 : width;
+    return shape + ChartLabelGap;
+}
+
 double ExtentEnd(const ChartModel& model, int bar, double pixelsPerYear) {
     const ChartBar& b = model.Bars[static_cast<size_t>(bar)];
     if (b.Name.isEmpty() || LabelInside(model, bar, pixelsPerYear)) {
         return b.EndYear();
     }
-    return b.EndYear() + (ChartLabelGap + model.LabelWidth(bar)) / pixelsPerYear;
+    return b.First() + (BesideOffset(b, pixelsPerYear) + model.LabelWidth(bar)) / pixelsPerYear;
 }
 
 ChartLayout ChartLayout::Unpacked(const ChartModel& model) {
@@ -307,6 +453,27 @@ int FirstTick(double year, int step) {
     return static_cast<int>(std::ceil(year / step)) * step;
 }
 
-QString AxisYearText(int year) {
-    return QString::number(year);
+double RightExtent(const ChartModel& model, double pixelsPerYear) {
+    double end = (model.EndYear - model.FirstYear) * pixelsPerYear;
+    for (int bar = 0; bar < static_cast<int>(model.Bars.size()); ++bar) {
+        end =
+            std::max(end, (ExtentEnd(model, bar, pixelsPerYear) - model.FirstYear) * pixelsPerYear);
+    }
+    return end;
+}
+
+double FitPixelsPerYear(const ChartModel& model, double width, double margin) {
+    const double room = std::max(width - 2 * margin, 10.0);
+    double high = room / std::max(model.EndYear - model.FirstYear, 1);
+    if (RightExtent(model, high) <= room) {
+        return std::clamp(high, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
+    }
+    // Names beside the bars take the same pixels at any zoom: the widest zoom
+    // that leaves them room, found by halving.
+    double low = ChartMinPixelsPerYear;
+    for (int i = 0; i < 40 && high / low > 1.001; ++i) {
+        const double middle = std::sqrt(low * high);
+        (RightExtent(model, middle) <= room ? low : high) = middle;
+    }
+    return std::clamp(low, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
 }

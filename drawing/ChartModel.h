@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -60,11 +61,20 @@ struct ChartModel {
     // Bars in ascending start, records starting together in the order above.
     std::vector<int> StartOrder;
 
+    // For the title block of a file or a print: the data file's name, what
+    // the selection chose, and the day the chart was made.
+    QString FileName;
+    QString Chosen;
+    QDate Printed;
+
     // Label widths in pixels of the chart font, measured when first asked for.
     QFont LabelFont;
     mutable std::vector<float> LabelWidths;
     mutable std::optional<QFontMetricsF> LabelMetrics;
 
+    // The name as the chart writes it: cut with an ellipsis past
+    // ChartLabelMaxChars, so that drawing never depends on what was typed.
+    QString Label(int bar) const;
     double LabelWidth(int bar) const;
     // Shown records that span year.
     int CountAt(int year) const;
@@ -72,8 +82,10 @@ struct ChartModel {
     int Category(const ChartBar& bar, ColourBy by) const {
         return by == ColourBy::First ? bar.Category1 : bar.Category2;
     }
-    // "people" or "events"; "person" for a count of 1
+    // "people" or "events"; "person" and "event" for a count of 1
     QString Noun(qsizetype count = 2) const;
+    // "People Chart" or "Events Chart"
+    QString Title() const;
 };
 
 // What hovering a bar tells: name, years with qualifiers, categories and the
@@ -82,8 +94,23 @@ QString BarSummary(const TimelineDatabase& db, const ChartModel& model, int bar)
 // A year with the caption of its qualifier, e.g. "1809 (Approx)".
 QString YearWithQualifier(int year, int qualifier);
 
-// The font of names on the chart, in pixels so that every device lays it out alike.
+// The font of names on the chart, in pixels so that every device lays it out
+// alike, and without ligatures so that a PDF's text gives the names as typed.
 QFont ChartLabelFont();
+
+// How the chart writes years. Stored years are as typed: a negative year is a
+// year BC, and a year 0 (no calendar has one) is shown as 0.
+enum class YearStyle {
+    Bc,     // "500 BC", "AD 500"
+    Bce,    // "500 BCE", "500 CE"
+    Plain,  // "-500", "500"
+};
+// year in style. markCommonEra adds AD or CE to the years from 1 on; a chart
+// that shows no year BC leaves it out ("1850", not "AD 1850").
+QString YearText(int year, YearStyle style, bool markCommonEra = true);
+// "bc", "bce", "plain" (the command line's and the settings' words).
+QString YearStyleWord(YearStyle style);
+std::optional<YearStyle> YearStyleFromWord(const QString& word);
 
 // The selected records of db, optionally only those reaching into [from, to].
 ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind,
@@ -98,7 +125,13 @@ inline constexpr double ChartLabelPad = 3.0;  // text inside a bar, from its end
 inline constexpr double ChartLabelGap = 4.0;  // a name beside its bar
 inline constexpr double ChartPackGap = 6.0;   // between neighbours of a packed row
 inline constexpr double ChartMinPixelsPerYear = 0.005;
-inline constexpr double ChartMaxPixelsPerYear = 400.0;
+// Zooming in stops where a year is a finger wide: months mean nothing here.
+inline constexpr double ChartMaxPixelsPerYear = 120.0;
+// A record narrower than a bar can show is a marker this wide, whatever the zoom.
+inline constexpr double ChartMinBarWidth = 3.0;
+inline constexpr double ChartMarkerSize = 10.0;
+// Names are cut here with an ellipsis on the chart (whole in the tooltip).
+inline constexpr int ChartLabelMaxChars = 200;
 
 // Year <-> x and row <-> y in content coordinates: x = 0 at OriginYear, y = 0 at
 // the top of the first row (below the axis).
@@ -116,6 +149,11 @@ struct ChartScale {
 
 // Whether a bar's name fits inside it at this scale; otherwise it stands beside it.
 bool LabelInside(const ChartModel& model, int bar, double pixelsPerYear);
+// Whether a bar is too short at this scale to be seen as one: it is drawn as a
+// marker of ChartMarkerSize centred on its years.
+bool DrawnAsMarker(const ChartBar& bar, double pixelsPerYear);
+// Pixels from the bar's start to where a name beside it begins.
+double BesideOffset(const ChartBar& bar, double pixelsPerYear);
 // One past the last year the bar and its name cover at this scale.
 double ExtentEnd(const ChartModel& model, int bar, double pixelsPerYear);
 
@@ -178,5 +216,8 @@ double PackingScale(double pixelsPerYear);
 int AxisStep(double pixelsPerYear, double minSpacing = 56.0);
 // The first multiple of step at or after year (years below zero included).
 int FirstTick(double year, int step);
-// A year as the axis writes it: digits, a minus sign before a negative year.
-QString AxisYearText(int year);
+// The zoom at which the whole chart, the names beside the last bars included,
+// fits across width pixels with margin pixels at either end.
+double FitPixelsPerYear(const ChartModel& model, double width, double margin);
+// The right end in pixels (from the first bar's start) of every bar and name.
+double RightExtent(const ChartModel& model, double pixelsPerYear);

@@ -1,6 +1,7 @@
 #include "ChartPainter.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -23,24 +24,87 @@ double ClampX(double x, const QRectF& page) {
     return std::clamp(x, page.left() - 50.0, page.right() + 50.0);
 }
 
-// An approximate end fades out in steps towards the paper: plain fills that
-// every device keeps small (a PDF shading per bar would dwarf the chart).
+// An approximate end fades out towards the paper in one smooth gradient.
 void PaintFade(QPainter& painter, const QColor& colour, double x, const QRectF& bar,
                double outward) {
-    constexpr int kSteps = 5;
-    const double step = std::min(bar.width() * 0.35, 30.0) / kSteps;
-    const double inward = -outward;
+    const double length = std::min(bar.width() * 0.35, 30.0);
+    const double inner = x - outward * length;
+    auto mix = [](int c) { return static_cast<int>(std::lround(c + (255 - c) * 0.85)); };
+    QLinearGradient gradient(QPointF(inner, 0), QPointF(x, 0));
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue())));
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < kSteps; ++i) {
-        const double white = (kSteps - i) / (kSteps + 1.0);
-        auto mix = [white](int c) { return static_cast<int>(std::lround(c + (255 - c) * white)); };
-        painter.setBrush(QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue())));
-        const double from = x + inward * i * step;
-        const double to = x + inward * (i + 1) * step;
-        painter.drawPolygon(QPolygonF{QPointF(from, bar.top()), QPointF(to, bar.top()),
-                                      QPointF(to, bar.bottom()), QPointF(from, bar.bottom())});
-    }
+    painter.setBrush(gradient);
+    // A polygon, not a rectangle: in an SVG every rect element is a bar.
+    painter.drawPolygon(QPolygonF{QPointF(inner, bar.top()), QPointF(x, bar.top()),
+                                  QPointF(x, bar.bottom()), QPointF(inner, bar.bottom())});
 }
+
+// Relative luminance of a colour (sRGB).
+double Luminance(const QColor& c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+// Axis labels stand this far apart at least, room for "10000 BCE".
+constexpr double kAxisSpacing = 64;
+// Bars narrower than this show their colour only, no end marks.
+constexpr double kEndMarksFrom = 12;
+
+// Where a name is written in its row.
+struct LabelSpot {
+    double X = 0;
+    bool OnFill = false;  // inside its bar, in the ink of the fill
+    bool Boxed = false;   // moved off its usual place, on white of its own
+    double Elide = 0;     // cut to this width when above zero
+};
+
+// A name inside its bar starts at the bar's start, or at the left edge of the
+// page while the start is scrolled away, and ends before the page's right
+// edge. A name beside its bar follows the bar. When the usual place would cut
+// the name at either edge, it is moved to lie whole on the page, as close to
+// its usual place as it can, on white of its own so that it reads over
+// whatever it covers; a name wider than the page is cut with an ellipsis.
+LabelSpot PlaceLabel(bool inside, double x1, double x2, double besideX, double width, double left,
+                     double right) {
+    LabelSpot spot;
+    if (inside) {
+        const double shownLeft = std::max(x1, left) + ChartLabelPad;
+        const double shownRight = std::min(x2, right) - ChartLabelPad;
+        if (shownRight - shownLeft >= width) {
+            spot.X = shownLeft;
+            spot.OnFill = true;
+            return spot;
+        }
+    } else if (besideX >= left && besideX + width <= right) {
+        spot.X = besideX;
+        return spot;
+    }
+    spot.Boxed = true;
+    const double room = right - left - 2 * ChartLabelPad;
+    if (width > room) {
+        spot.X = left + ChartLabelPad;
+        spot.Elide = std::max(room, 1.0);
+        return spot;
+    }
+    // After the bar's end, or pulled in from the page's right edge.
+    spot.X = std::clamp(besideX, left + ChartLabelPad, right - ChartLabelPad - width);
+    return spot;
+}
+
+// A name waiting to be written once the bars are painted.
+struct PendingLabel {
+    QPointF At;
+    QString Text;
+    QColor Ink;
+    QRectF Box;  // white behind it, when it was moved
+};
+
+const QColor kDarkText(20, 20, 20);
+const QColor kLightText(255, 255, 255);
 
 // The edge mark of one end at x; outward is -1 at the start and +1 at the end.
 void PaintEnd(QPainter& painter, EndStyle style, double x, const QRectF& bar, double outward) {
@@ -128,17 +192,33 @@ EndStyle EndStyleOf(int qualifier) {
 }
 
 QColor CategoryColour(int index) {
-    // Twenty light colours that stay apart from each other and under black text.
+    // Twenty colours at least 15 apart in CIEDE2000 from each other and from
+    // the grey of no entry, each under dark or light text at 5:1 or better.
     static const std::array<QColor, 20> palette = {
-        QColor(141, 211, 199), QColor(255, 237, 111), QColor(190, 186, 218), QColor(251, 128, 114),
-        QColor(128, 177, 211), QColor(253, 180, 98),  QColor(179, 222, 105), QColor(252, 205, 229),
-        QColor(188, 128, 189), QColor(204, 235, 197), QColor(166, 206, 227), QColor(178, 223, 138),
-        QColor(251, 154, 153), QColor(253, 191, 111), QColor(202, 178, 214), QColor(255, 255, 153),
-        QColor(102, 194, 165), QColor(252, 141, 98),  QColor(141, 160, 203), QColor(231, 138, 195)};
+        QColor(226, 193, 2),   QColor(129, 98, 127),  QColor(221, 115, 4),   QColor(161, 202, 241),
+        QColor(202, 10, 44),   QColor(194, 178, 128), QColor(137, 137, 131), QColor(2, 125, 79),
+        QColor(230, 143, 172), QColor(0, 103, 165),   QColor(249, 147, 121), QColor(83, 75, 144),
+        QColor(255, 166, 6),   QColor(189, 59, 109),  QColor(231, 250, 15),  QColor(127, 43, 17),
+        QColor(141, 182, 0),   QColor(94, 75, 30),    QColor(254, 56, 16),   QColor(43, 61, 38)};
     if (index < 1 || index > 20) {
         return QColor(200, 200, 200);
     }
     return palette[static_cast<size_t>(index - 1)];
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LabelInkOn(const QColor& fill) {
+    return ContrastRatio(fill, kDarkText) >= ContrastRatio(fill, kLightText) ? kDarkText
+                                                                             : kLightText;
+}
+
+bool MarksCommonEra(const ChartModel& model) {
+    return model.FirstYear <= 0;
 }
 
 QString ColourListCaption(RecordKind kind, ColourBy colours) {
@@ -149,7 +229,7 @@ QString ColourListCaption(RecordKind kind, ColourBy colours) {
     return colours == ColourBy::First ? QStringLiteral("Group") : QStringLiteral("Nation");
 }
 
-void PaintAxis(QPainter& painter, const QRectF& page, const ChartView& view) {
+void PaintAxis(QPainter& painter, const QRectF& page, const ChartView& view, bool markCommonEra) {
     const QRectF band(page.left(), page.top(), page.width(), ChartAxisHeight);
     QPainterPath background;
     background.addRect(band);
@@ -157,14 +237,14 @@ void PaintAxis(QPainter& painter, const QRectF& page, const ChartView& view) {
     painter.setPen(QPen(kInk, 1.0));
     painter.drawLine(QPointF(band.left(), band.bottom()), QPointF(band.right(), band.bottom()));
 
-    const int step = AxisStep(view.PixelsPerYear);
+    const int step = AxisStep(view.PixelsPerYear, kAxisSpacing);
     const double lastYear = view.LeftYear + page.width() / view.PixelsPerYear;
     QFont font = ChartLabelFont();
     painter.setFont(font);
     for (double year = FirstTick(view.LeftYear, step); year <= lastYear; year += step) {
         const double x = page.left() + (year - view.LeftYear) * view.PixelsPerYear;
         painter.drawLine(QPointF(x, band.bottom() - 8), QPointF(x, band.bottom()));
-        const QString text = AxisYearText(static_cast<int>(year));
+        const QString text = YearText(static_cast<int>(year), view.Years, markCommonEra);
         // A label at either edge is pulled in rather than cut.
         Qt::Alignment align = Qt::AlignHCenter;
         QRectF box(x - 60, band.top() + 2, 120, band.height() - 10);
@@ -190,51 +270,88 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
     const double toYear = view.LeftYear + page.width() / ppy;
 
     // Grid lines at the axis steps.
-    const int step = AxisStep(ppy);
+    const int step = AxisStep(ppy, kAxisSpacing);
     painter.setPen(QPen(kGrid, 1.0));
     for (double year = FirstTick(fromYear, step); year <= toYear; year += step) {
         const double x = rows.left() + (year - fromYear) * ppy;
         painter.drawLine(QPointF(x, rows.top()), QPointF(x, rows.bottom()));
     }
 
-    const int firstRow = ChartScale::RowAtY(view.TopY);
-    const int lastRow = ChartScale::RowAtY(view.TopY + rows.height());
     const QFont font = model.LabelFont;
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
+    if (model.Bars.empty()) {
+        painter.setPen(kInk);
+        painter.drawText(QRectF(rows.left(), rows.top(), rows.width(), 3 * ChartRowHeight),
+                         Qt::AlignCenter, QStringLiteral("No %1 selected").arg(model.Noun()));
+    }
+    const int firstRow = ChartScale::RowAtY(view.TopY);
+    const int lastRow = ChartScale::RowAtY(view.TopY + rows.height());
     const double textOffset = (ChartRowHeight + metrics.ascent() - metrics.descent()) / 2;
     const double barInset = (ChartRowHeight - ChartBarHeight) / 2;
 
+    std::vector<PendingLabel> labels;
     layout.ForVisible(model, ppy, firstRow, lastRow, fromYear, toYear, [&](int index, int row) {
         const ChartBar& bar = model.Bars[static_cast<size_t>(index)];
         const double rowTop = rows.top() + ChartScale::YOfRow(row) - view.TopY;
         const double x1 = rows.left() + (bar.First() - fromYear) * ppy;
         const double x2 = rows.left() + (bar.EndYear() - fromYear) * ppy;
-        const QRectF shape(ClampX(x1, page), rowTop + barInset,
-                           std::max(ClampX(x2, page) - ClampX(x1, page), 1.0), ChartBarHeight);
-        if (bar.Odd()) {
-            painter.setPen(QPen(kOddInk, 1.5, Qt::DashLine));
-            painter.setBrush(QBrush(kOddInk, Qt::BDiagPattern));
-            painter.drawRect(shape);
-        } else {
-            const EndStyle start = EndStyleOf(bar.Qualifier1);
-            const EndStyle end = EndStyleOf(bar.Qualifier2);
-            const QColor colour = CategoryColour(model.Category(bar, view.Colours));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawRect(shape);
-            const QRectF edges(x1, shape.top(), x2 - x1, shape.height());
-            if (x1 >= page.left() - 40) {
-                if (start == EndStyle::Faded) {
-                    PaintFade(painter, colour, x1, edges, -1);
-                }
-                PaintEnd(painter, start, x1, edges, -1);
+        const QColor colour = CategoryColour(model.Category(bar, view.Colours));
+        const bool marker = DrawnAsMarker(bar, ppy);
+        QRectF shape;
+        if (marker) {
+            // Too short to see as a bar: a diamond in its colour, centred on its years.
+            const QPointF centre((x1 + x2) / 2, rowTop + ChartRowHeight / 2);
+            const double half = ChartMarkerSize / 2;
+            shape = QRectF(centre.x() - half, centre.y() - half, ChartMarkerSize, ChartMarkerSize);
+            const QPolygonF diamond{
+                QPointF(centre.x(), centre.y() - half), QPointF(centre.x() + half, centre.y()),
+                QPointF(centre.x(), centre.y() + half), QPointF(centre.x() - half, centre.y())};
+            if (bar.Odd()) {
+                painter.setPen(QPen(kOddInk, 1.0));
+                painter.setBrush(QBrush(kOddInk, Qt::BDiagPattern));
+            } else {
+                painter.setPen(QPen(colour.darker(170), 1.0));
+                painter.setBrush(colour);
             }
-            if (x2 <= page.right() + 40) {
-                if (end == EndStyle::Faded) {
-                    PaintFade(painter, colour, x2, edges, +1);
+            painter.drawPolygon(diamond);
+            if (counter) {
+                ++counter->Markers;
+                counter->SmallestMarker = std::min(counter->SmallestMarker, shape.width());
+            }
+        } else {
+            shape = QRectF(ClampX(x1, page), rowTop + barInset,
+                           std::max(ClampX(x2, page) - ClampX(x1, page), ChartMinBarWidth),
+                           ChartBarHeight);
+            if (counter) {
+                counter->NarrowestBar = std::min(counter->NarrowestBar, shape.width());
+            }
+            if (bar.Odd()) {
+                painter.setPen(QPen(kOddInk, 1.5, Qt::DashLine));
+                painter.setBrush(QBrush(kOddInk, Qt::BDiagPattern));
+                painter.drawRect(shape);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                painter.drawRect(shape);
+                // Ends are marked where there is room; a narrow bar shows its colour.
+                if (x2 - x1 >= kEndMarksFrom) {
+                    const QRectF edges(x1, shape.top(), x2 - x1, shape.height());
+                    const EndStyle start = EndStyleOf(bar.Qualifier1);
+                    const EndStyle end = EndStyleOf(bar.Qualifier2);
+                    if (x1 >= page.left() - 40) {
+                        if (start == EndStyle::Faded) {
+                            PaintFade(painter, colour, x1, edges, -1);
+                        }
+                        PaintEnd(painter, start, x1, edges, -1);
+                    }
+                    if (x2 <= page.right() + 40) {
+                        if (end == EndStyle::Faded) {
+                            PaintFade(painter, colour, x2, edges, +1);
+                        }
+                        PaintEnd(painter, end, x2, edges, +1);
+                    }
                 }
-                PaintEnd(painter, end, x2, edges, +1);
             }
         }
         if (index == view.Highlight) {
@@ -245,25 +362,55 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
         if (counter) {
             ++counter->Bars;
         }
-        if (!bar.Name.isEmpty()) {
-            const bool inside = LabelInside(model, index, ppy);
-            double textX = inside ? x1 + ChartLabelPad : x2 + ChartLabelGap;
-            if (inside && textX < rows.left() + ChartLabelPad) {
-                // The start is scrolled away: keep the name readable inside the bar.
-                textX = std::min(rows.left() + ChartLabelPad,
-                                 x2 - ChartLabelPad - model.LabelWidth(index));
-            }
-            if (textX < rows.right() && textX + model.LabelWidth(index) > rows.left()) {
-                painter.setPen(bar.Odd() ? kOddInk : kInk);
-                painter.drawText(QPointF(textX, rowTop + textOffset), bar.Name);
-                if (counter) {
-                    ++counter->Labels;
-                }
+        // A name goes with its bar: written only where the bar is seen, and
+        // then whole.
+        if (bar.Name.isEmpty() || shape.right() <= rows.left() || shape.left() >= rows.right()) {
+            return;
+        }
+        const double width = model.LabelWidth(index);
+        const LabelSpot spot =
+            PlaceLabel(LabelInside(model, index, ppy), x1, x2,
+                       rows.left() + (bar.First() - fromYear) * ppy + BesideOffset(bar, ppy), width,
+                       rows.left(), rows.right());
+        QString text = model.Label(index);
+        double drawn = width;
+        if (spot.Elide > 0) {
+            text = metrics.elidedText(text, Qt::ElideRight, spot.Elide);
+            drawn = metrics.horizontalAdvance(text);
+        }
+        QColor ink = bar.Odd() ? kOddInk : kInk;
+        QRectF box;
+        if (spot.Boxed) {
+            box = QRectF(spot.X - 2, rowTop + barInset, drawn + 4, ChartBarHeight);
+        } else if (spot.OnFill && !bar.Odd()) {
+            ink = LabelInkOn(colour);
+        }
+        labels.push_back({QPointF(spot.X, rowTop + textOffset), std::move(text), ink, box});
+        if (counter) {
+            ++counter->Labels;
+            if (spot.X < rows.left() - 0.5 || spot.X + drawn > rows.right() + 0.5) {
+                ++counter->LabelsCut;
             }
         }
     });
+    // Names after every bar, and those moved off their place last: they stay
+    // on top of the bars and names they cover.
+    for (bool moved : {false, true}) {
+        for (const PendingLabel& label : labels) {
+            if (label.Box.isEmpty() == moved) {
+                continue;
+            }
+            if (moved) {
+                QPainterPath box;
+                box.addRect(label.Box);
+                painter.fillPath(box, Qt::white);
+            }
+            painter.setPen(label.Ink);
+            painter.drawText(label.At, label.Text);
+        }
+    }
     painter.restore();
-    PaintAxis(painter, page, view);
+    PaintAxis(painter, page, view, MarksCommonEra(model));
 }
 
 double LegendHeight(const ChartModel& model, ColourBy colours, double width) {

@@ -16,12 +16,17 @@ struct ChartView {
     double TopY = 0;
     ColourBy Colours = ColourBy::First;
     int Highlight = -1;  // a bar drawn as chosen (found, or under the caret)
+    YearStyle Years = YearStyle::Bc;
 };
 
 // Filled in by a painting so that tests and benchmarks see what was drawn.
 struct PaintCounter {
     int Bars = 0;
     int Labels = 0;
+    int Markers = 0;
+    double NarrowestBar = 1e9;    // pixels across, of bars drawn as bars
+    double SmallestMarker = 1e9;  // pixels across
+    int LabelsCut = 0;            // names running past the page's left or right edge
 };
 
 // How one end of a bar shows its qualifier.
@@ -35,6 +40,11 @@ EndStyle EndStyleOf(int qualifier);
 
 // The colour of a list entry; entry 0 and unknown entries are grey.
 QColor CategoryColour(int index);
+// The ink of a name written on fill: dark or light, whichever stands out more.
+QColor LabelInkOn(const QColor& fill);
+// The contrast ratio of two colours as the web's accessibility rules define it
+// (1 to 21).
+double ContrastRatio(const QColor& a, const QColor& b);
 
 // Paints the axis and the rows that fall into page on any device: the screen,
 // a printer, a PDF or SVG file or an image. Only bars in visible rows whose
@@ -42,8 +52,10 @@ QColor CategoryColour(int index);
 void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
                 const ChartLayout& layout, const ChartView& view, PaintCounter* counter = nullptr);
 
-// Draws only the axis band at the top of page.
-void PaintAxis(QPainter& painter, const QRectF& page, const ChartView& view);
+// Draws only the axis band at the top of page; markCommonEra as YearText takes it.
+void PaintAxis(QPainter& painter, const QRectF& page, const ChartView& view, bool markCommonEra);
+// Whether a chart's years need AD or CE written: it reaches back before year 1.
+bool MarksCommonEra(const ChartModel& model);
 
 // The legend: the qualifier styles, the odd mark and the list names in use.
 // Laid out in lines across width; returns the height it needs.

@@ -21,6 +21,11 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/scripts/ls
 "$build_dir"/bin/fuzz_data_file -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work"
 
+mkdir -p "$work/recent"
+printf '[General]\nRecentFiles="/home/a/history.vd1", "/tmp/x\\x1b1.vd1"\n' > "$work/recent/seed"
+"$build_dir"/bin/fuzz_recent_files -max_total_time="$import_seconds" -max_len=4096 -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work/recent"
+
 for reader in csv gedcom; do
     mkdir -p "$work/$reader"
     cp fuzz/corpus-"$reader"/* "$work/$reader"/

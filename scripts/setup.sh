@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     xvfb xauth openbox poppler-utils
     desktop-file-utils appstream shared-mime-info dpkg-dev file
+    nodejs chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 // How the drawn chart copes with the largest files: opening the People Chart
 // window to its first full paint, one zoom or pan step with its repaint, and
 // the program writing a PDF wall chart (--draw) beside the printed text chart
-// (--chart) of the same people, with the child's time and peak memory.
+// (--chart) of the same people, with the child's time and peak memory, and
+// --draw of a chart holding one name of 90 KB beside one of a short name.
 //   QT_QPA_PLATFORM=offscreen drawing_bench
 #include <QApplication>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -183,6 +185,45 @@ void ProgramPdf(benchmark::State& state, const char* command, bool packed) {
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
+// 2,000 people, one of them named with range(0) characters: the wall chart
+// must cost the same whatever was typed.
+const QString& LongNameFile(int length) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    QString& path = files[length];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("name%1.vd1").arg(length));
+        TimelineDatabase db = GenerateDataSet(2000, 0);
+        QString name;
+        while (name.size() < length) {
+            name += QStringLiteral("Gaius Julius Caesar Octavianus ");
+        }
+        db.People[1000].Name = name.left(length);
+        QuietUserInterface ui;
+        SaveDataFile(db, path, ui, {.ShowSavingMessage = false});
+    }
+    return path;
+}
+
+void BM_DrawLongName(benchmark::State& state) {
+    const QByteArray file = LongNameFile(static_cast<int>(state.range(0))).toLocal8Bit();
+    QTemporaryDir dir;
+    const QByteArray out = dir.filePath(QStringLiteral("out.pdf")).toLocal8Bit();
+    double peak = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramRun run = RunProgram({"--draw", "people", "--pdf", out, file});
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (run.Status != 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        peak = std::max(peak, run.PeakMiB);
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
 void BM_DrawPeoplePdf(benchmark::State& state) {
     ProgramPdf(state, "--draw", false);
 }
@@ -210,6 +251,13 @@ BENCHMARK(BM_PanStep)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPeoplePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawPeoplePdfPacked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// A name of 12 characters against one of 90 KB.
+BENCHMARK(BM_DrawLongName)
+    ->Arg(12)
+    ->Arg(90 * 1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ChartPeoplePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

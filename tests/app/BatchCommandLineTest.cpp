@@ -52,9 +52,10 @@ TEST(BatchCommandLine, EveryUsageErrorNamesWhatWasWrong) {
         {"--check --dates f", "--dates, --groupings and --descriptions go with --report"},
         {"--report=people --include=factions=1 f",
          "--include, --exclude, --filter-start, --filter-end and --overlapping go with --stats, "
-         "--timeline, --chart or --draw"},
-        {"--chart people --packed f",
-         "--svg, --png, --paper, --landscape and --packed go with --draw"},
+         "--timeline, --chart, --draw or --html"},
+        {"--chart people --svg o f", "--svg, --png, --paper and --landscape go with --draw"},
+        {"--chart people --packed f", "--packed goes with --draw or --html"},
+        {"--report people --era bc f", "--era goes with --draw or --html"},
         // Strict values.
         {"--timeline planets f", "--timeline takes people or events"},
         {"--export planets o.csv f", "--export takes people or events"},
@@ -66,6 +67,8 @@ TEST(BatchCommandLine, EveryUsageErrorNamesWhatWasWrong) {
         {"--draw people f", "--draw writes one of --pdf, --svg or --png"},
         {"--draw people --svg o --png p f", "--draw writes one of --pdf, --svg or --png"},
         {"--draw people --pdf o --paper a5 f", "--paper takes a4, a3 or letter"},
+        {"--html people o.html --era ad f", "--era takes bc, bce or plain"},
+        {"--html people f", "--html needs OUT.html and FILE"},
         {"--draw people --svg o --landscape f", "--paper and --landscape go with --pdf"},
         {"--draw people --pdf o --from soon f", "--from takes a year"},
         {"--draw people --pdf o --to 12abc f", "--to takes a year"},
@@ -106,6 +109,15 @@ TEST(BatchCommandLine, RequestIsTyped) {
     EXPECT_FALSE(timeline.Selection);
 
     EXPECT_EQ(Request(QStringLiteral("--list Groups f")).List, CategoryKind::Groups);
+
+    const BatchRequest html =
+        Request(QStringLiteral("--html events o.html --era BCE --packed --overlapping f"));
+    EXPECT_EQ(html.Command, BatchCommand::Html);
+    EXPECT_EQ(html.Exchange, QStringLiteral("o.html"));
+    EXPECT_EQ(html.Era, YearStyle::Bce);
+    EXPECT_TRUE(html.Packed);
+    ASSERT_TRUE(html.Selection);
+    EXPECT_FALSE(html.Paints());
 
     const BatchRequest import = Request(QStringLiteral("--import people s.ged --save-as o f"));
     EXPECT_EQ(import.Command, BatchCommand::Import);
@@ -160,7 +172,7 @@ TEST(BatchCommandLine, HelpNamesEveryOption) {
     EXPECT_TRUE(help.startsWith(
         QStringLiteral("Usage: tessaline [FILE]\n       tessaline --check FILE\n")));
     const QStringList names = BatchOptionNames();
-    EXPECT_GE(names.size(), 29);
+    EXPECT_GE(names.size(), 31);
     for (const QString& name : names) {
         EXPECT_TRUE(help.contains(QStringLiteral("--") + name)) << name.toStdString();
     }

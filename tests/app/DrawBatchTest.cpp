@@ -75,6 +75,59 @@ TEST_F(DrawBatchTest, WritesEachFormat) {
     EXPECT_GT(image.width(), 0);
 }
 
+TEST_F(DrawBatchTest, YearsAreWrittenInTheEraChosen) {
+    const struct {
+        const char* era;  // nullptr: the default
+        const char* span;
+    } cases[] = {{nullptr, "300 BC to AD 1865"},
+                 {"bc", "300 BC to AD 1865"},
+                 {"BCE", "300 BCE to 1865 CE"},
+                 {"plain", "-300 to 1865"}};
+    for (const auto& c : cases) {
+        const QString pdf = Out(QStringLiteral("era.pdf"));
+        QStringList arguments = {QStringLiteral("--draw"), QStringLiteral("people"),
+                                 QStringLiteral("--pdf"), pdf};
+        if (c.era) {
+            arguments << QStringLiteral("--era") << QLatin1StringView(c.era);
+        }
+        const ProgramRun run = RunTessaline(arguments << data);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        // The title block gives the span in the era chosen; stored years stay.
+        const QString text = PdfText(pdf);
+        EXPECT_TRUE(text.contains(QLatin1StringView(c.span))) << (c.era ? c.era : "default") << "\n"
+                                                              << text.toStdString();
+    }
+}
+
+TEST_F(DrawBatchTest, APngTooLargeIsDrawnSmallerAndAnEmptyOneSaysSo) {
+    TimelineDatabase db;
+    db.People = {APerson().Faction(1).Named(QStringLiteral("Early")).Years(-15000, -14990),
+                 APerson().Faction(1).Named(QStringLiteral("Late")).Years(5000, 5010)};
+    const QString wide = Out(QStringLiteral("wide.vd1"));
+    ScriptedUserInterface ui;
+    ASSERT_TRUE(SaveDataFile(db, wide, ui, {.ShowSavingMessage = false}));
+    const QString png = Out(QStringLiteral("wide.png"));
+    ProgramRun run = RunTessaline(
+        {QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--png"), png, wide});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tessaline: ") + png +
+                                 QStringLiteral(": the picture would be ")))
+        << run.err.toStdString();
+    EXPECT_EQ(QImage(png).width(), 32000);
+
+    // Nothing in the years asked for: the axis and a line saying so.
+    const QString svg = Out(QStringLiteral("empty.svg"));
+    run = RunTessaline({QStringLiteral("--draw"), QStringLiteral("events"), QStringLiteral("--svg"),
+                        svg, QStringLiteral("--from"), QStringLiteral("1500"),
+                        QStringLiteral("--to"), QStringLiteral("1600"), data});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("No events selected"));
+    EXPECT_TRUE(bytes.contains(">1550<"));
+}
+
 TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
     const QString out = Out(QStringLiteral("chart.pdf"));
     const struct {
@@ -130,7 +183,7 @@ TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
          "output file name is empty"},
         {{QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--packed"), data},
          2,
-         "go with --draw"},
+         "--packed goes with --draw or --html"},
         {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
           QStringLiteral("--years"), QStringLiteral("50"), data},
          2,
@@ -143,6 +196,14 @@ TEST_F(DrawBatchTest, ErrorsAreUsageOrFailuresAndLeaveNoFile) {
           Out(QStringLiteral("absent.vd1"))},
          1,
          "absent.vd1"},
+        {{QStringLiteral("--draw"), QStringLiteral("people"), QStringLiteral("--pdf"), out,
+          QStringLiteral("--era"), QStringLiteral("ad"), data},
+         2,
+         "--era takes bc, bce or plain"},
+        {{QStringLiteral("--chart"), QStringLiteral("people"), QStringLiteral("--era"),
+          QStringLiteral("bc"), data},
+         2,
+         "--era goes with --draw or --html"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunTessaline(c.arguments);

@@ -6,11 +6,16 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
 
+#include "core/DataFile.h"
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
 #include "drawing/ChartPainter.h"
@@ -87,8 +92,32 @@ TEST(ChartAxis, StepGrowsWithTheSpanOnScreen) {
     EXPECT_EQ(FirstTick(1803, 5), 1805);
     EXPECT_EQ(FirstTick(-753, 100), -700);
     EXPECT_EQ(FirstTick(-800, 100), -800);
-    EXPECT_EQ(AxisYearText(-44), QStringLiteral("-44"));
-    EXPECT_EQ(AxisYearText(1650), QStringLiteral("1650"));
+}
+
+TEST(ChartYears, WrittenAsAReaderExpectsInEachStyle) {
+    const struct {
+        int year;
+        const char* bc;
+        const char* bce;
+        const char* plain;
+    } cases[] = {{-500, "500 BC", "500 BCE", "-500"},
+                 {-1, "1 BC", "1 BCE", "-1"},
+                 {0, "0", "0", "0"},
+                 {1, "AD 1", "1 CE", "1"},
+                 {500, "AD 500", "500 CE", "500"},
+                 {-32768, "32768 BC", "32768 BCE", "-32768"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(YearText(c.year, YearStyle::Bc), QLatin1StringView(c.bc));
+        EXPECT_EQ(YearText(c.year, YearStyle::Bce), QLatin1StringView(c.bce));
+        EXPECT_EQ(YearText(c.year, YearStyle::Plain), QLatin1StringView(c.plain));
+    }
+    // A chart with no year BC writes its years plainly.
+    EXPECT_EQ(YearText(1850, YearStyle::Bc, false), QStringLiteral("1850"));
+    EXPECT_EQ(YearText(-44, YearStyle::Bce, false), QStringLiteral("44 BCE"));
+    for (YearStyle style : {YearStyle::Bc, YearStyle::Bce, YearStyle::Plain}) {
+        EXPECT_EQ(YearStyleFromWord(YearStyleWord(style).toUpper()), style);
+    }
+    EXPECT_EQ(YearStyleFromWord(QStringLiteral("ad")), std::nullopt);
 }
 
 TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
@@ -297,6 +326,217 @@ TEST(ChartPainting, QualifiersAndOddRecordsLookDifferent) {
     EXPECT_GT(red, 300);
 }
 
+using Lab = std::array<double, 3>;
+
+// CIE L*a*b* of an sRGB colour (D65).
+Lab LabOf(const QColor& c) {
+    {
+        auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(c.red());
+        const double g = linear(c.green());
+        const double b = linear(c.blue());
+        const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+        const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+        const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+        auto f = [](double t) {
+            return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+        };
+        return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    }
+}
+
+// The CIEDE2000 colour difference.
+double Ciede2000(const Lab& one, const Lab& two) {
+    const auto [l1, a1, b1] = one;
+    const auto [l2, a2, b2] = two;
+    const double pi = std::acos(-1.0);
+    auto rad = [pi](double d) { return d * pi / 180; };
+    auto deg = [pi](double r) { return r * 180 / pi; };
+    const double cBar = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2;
+    const double g =
+        0.5 * (1 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25, 7))));
+    const double a1p = (1 + g) * a1;
+    const double a2p = (1 + g) * a2;
+    const double c1p = std::hypot(a1p, b1);
+    const double c2p = std::hypot(a2p, b2);
+    auto hue = [&](double b, double ap) {
+        return (b == 0 && ap == 0) ? 0.0 : std::fmod(deg(std::atan2(b, ap)) + 360, 360);
+    };
+    const double h1 = hue(b1, a1p);
+    const double h2 = hue(b2, a2p);
+    double dh = 0;
+    if (c1p * c2p != 0) {
+        dh = h2 - h1;
+        dh += dh > 180 ? -360 : dh < -180 ? 360 : 0;
+    }
+    const double dL = l2 - l1;
+    const double dC = c2p - c1p;
+    const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2));
+    const double lBar = (l1 + l2) / 2;
+    const double cBarP = (c1p + c2p) / 2;
+    double hBar = h1 + h2;
+    if (c1p * c2p != 0) {
+        hBar = std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2
+               : h1 + h2 < 360          ? (h1 + h2 + 360) / 2
+                                        : (h1 + h2 - 360) / 2;
+    }
+    const double t = 1 - 0.17 * std::cos(rad(hBar - 30)) + 0.24 * std::cos(rad(2 * hBar)) +
+                     0.32 * std::cos(rad(3 * hBar + 6)) - 0.20 * std::cos(rad(4 * hBar - 63));
+    const double dTheta = 30 * std::exp(-std::pow((hBar - 275) / 25, 2));
+    const double rC = 2 * std::sqrt(std::pow(cBarP, 7) / (std::pow(cBarP, 7) + std::pow(25, 7)));
+    const double sL = 1 + 0.015 * std::pow(lBar - 50, 2) / std::sqrt(20 + std::pow(lBar - 50, 2));
+    const double sC = 1 + 0.045 * cBarP;
+    const double sH = 1 + 0.015 * cBarP * t;
+    const double rT = -std::sin(rad(2 * dTheta)) * rC;
+    return std::sqrt(std::pow(dL / sL, 2) + std::pow(dC / sC, 2) + std::pow(dH / sH, 2) +
+                     rT * (dC / sC) * (dH / sH));
+}
+
+TEST(ChartColours, TwentyEntriesStandApartAndCarryLegibleNames) {
+    // Pairs from the published test data of the formula (Sharma, Wu and Dalal).
+    EXPECT_NEAR(Ciede2000({50, 2.6772, -79.7751}, {50, 0, -82.7485}), 2.0425, 1e-4);
+    EXPECT_NEAR(Ciede2000({50, 2.5, 0}, {73, 25, -18}), 27.1492, 1e-4);
+    EXPECT_NEAR(Ciede2000(LabOf(Qt::black), LabOf(Qt::white)), 100.0, 0.01);
+    double closest = 1e9;
+    QString pair;
+    for (int i = 0; i <= 20; ++i) {
+        for (int j = i + 1; j <= 20; ++j) {
+            const double d = Ciede2000(LabOf(CategoryColour(i)), LabOf(CategoryColour(j)));
+            if (d < closest) {
+                closest = d;
+                pair = QStringLiteral("%1/%2").arg(i).arg(j);
+            }
+        }
+    }
+    RecordProperty("closest_ciede2000", QString::number(closest, 'f', 2).toStdString());
+    EXPECT_GE(closest, 10.0) << pair.toStdString();
+    // Entry 0 (none) is grey; each colour takes its ink by its luminance.
+    double lowest = 21;
+    for (int i = 0; i <= 20; ++i) {
+        const QColor fill = CategoryColour(i);
+        const double contrast = ContrastRatio(fill, LabelInkOn(fill));
+        lowest = std::min(lowest, contrast);
+        EXPECT_GE(contrast, 4.5) << i << " " << fill.name().toStdString();
+    }
+    RecordProperty("lowest_contrast", QString::number(lowest, 'f', 2).toStdString());
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_EQ(LabelInkOn(QColor(20, 20, 80)), QColor(Qt::white));
+    EXPECT_EQ(LabelInkOn(QColor(250, 240, 120)).lightness() < 60, true);
+}
+
+TimelineDatabase Example() {
+    TimelineDatabase db;
+    ScriptedUserInterface ui;
+    db.CurrentFileName = SourcePath(QStringLiteral("examples/history.vd1"));
+    EXPECT_TRUE(LoadDataFile(db, db.CurrentFileName, ui));
+    return db;
+}
+
+// Paints the chart at Fit All across width pixels as the window does: a margin
+// of 16 pixels at either end.
+PaintCounter PaintFitAll(const ChartModel& model, const ChartLayout& layout, double ppy,
+                         int width) {
+    QImage image(width, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ChartView view;
+    view.PixelsPerYear = ppy;
+    view.LeftYear = model.FirstYear - 16 / ppy;
+    PaintCounter counter;
+    QPainter painter(&image);
+    for (int top = 0; top < layout.RowCount(); top += 20) {
+        view.TopY = ChartScale::YOfRow(top);
+        PaintChart(painter, QRectF(0, 0, width, ChartAxisHeight + 20 * ChartRowHeight - 1), model,
+                   layout, view, &counter);
+    }
+    return counter;
+}
+
+TEST(ChartFitAll, EveryRecordShowsItsColourAndEveryNameIsWhole) {
+    const TimelineDatabase db = Example();
+    for (RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+        SCOPED_TRACE(kind == RecordKind::People ? "people" : "events");
+        const ChartModel model = BuildChartModel(db, kind);
+        ASSERT_GT(model.Bars.size(), 10u);
+        for (int width : {700, 1100}) {
+            const double ppy = FitPixelsPerYear(model, width, 16);
+            EXPECT_LE(RightExtent(model, ppy), width - 32 + 1e-6);
+            for (bool packed : {false, true}) {
+                const ChartLayout layout =
+                    packed ? ChartLayout::Packed(model, ppy) : ChartLayout::Unpacked(model);
+                const PaintCounter counter = PaintFitAll(model, layout, ppy, width);
+                EXPECT_EQ(counter.Bars, static_cast<int>(model.Bars.size()));
+                EXPECT_EQ(counter.Labels, counter.Bars);
+                EXPECT_EQ(counter.LabelsCut, 0);
+                // Short records (most events) are markers big enough to show
+                // their colour.
+                if (kind == RecordKind::Events) {
+                    EXPECT_GT(counter.Markers, 0);
+                }
+                EXPECT_GE(counter.SmallestMarker, 8.0);
+                EXPECT_GE(counter.NarrowestBar, 3.0);
+            }
+        }
+    }
+}
+
+TEST(ChartPainting, AShortRecordIsAColouredMarkerAtAnyZoom) {
+    const TimelineDatabase db = Database({kDrawn.Named(QString()).Years(1800, 1800).Faction(5)});
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    const QColor colour = CategoryColour(5);
+    for (double ppy : {0.01, 0.5, 2.0}) {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ChartView view;
+        view.PixelsPerYear = ppy;
+        view.LeftYear = 1800.5 - 100 / ppy;  // the record in the middle
+        PaintCounter counter;
+        {
+            QPainter painter(&image);
+            PaintChart(painter, QRectF(0, 0, 200, 60), model, layout, view, &counter);
+        }
+        EXPECT_EQ(counter.Markers, 1) << ppy;
+        // The colour of its entry across at least 6 pixels of the middle line.
+        const int y = static_cast<int>(ChartAxisHeight + ChartRowHeight / 2);
+        int coloured = 0;
+        for (int x = 90; x < 110; ++x) {
+            coloured += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+        EXPECT_GE(coloured, 6) << ppy;
+    }
+    // Wide enough, it is a bar again.
+    EXPECT_FALSE(DrawnAsMarker(model.Bars[0], ChartMinBarWidth));
+    EXPECT_TRUE(DrawnAsMarker(model.Bars[0], ChartMinBarWidth - 0.1));
+}
+
+TEST(ChartPainting, ANameStaysWithItsBarAtTheLeftEdgeAndIsCutOnlyWhenLong) {
+    const QString longName = QString(300, u'x') + QStringLiteral("tail");
+    const TimelineDatabase db =
+        Database({kDrawn.Named(QStringLiteral("Gaius Julius Caesar Octavianus")).Years(-63, 14),
+                  kDrawn.Named(longName).Years(1, 2)});
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
+    EXPECT_EQ(model.Label(1).size(), ChartLabelMaxChars + 1);
+    EXPECT_TRUE(model.Label(1).endsWith(QChar(0x2026)));
+    EXPECT_EQ(model.Bars[1].Name, longName);  // whole for the tooltip
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    // The bar starts far left of the page and ends just inside it: the name
+    // is written whole from the page's left edge.
+    for (double left : {-60.0, -20.0, 10.0}) {
+        ChartView view;
+        view.PixelsPerYear = 10;
+        view.LeftYear = left;
+        QImage image(400, 80, QImage::Format_RGB32);
+        PaintCounter counter;
+        QPainter painter(&image);
+        PaintChart(painter, QRectF(0, 0, 400, 80), model, layout, view, &counter);
+        EXPECT_GE(counter.Labels, 1) << left;
+        EXPECT_EQ(counter.LabelsCut, 0) << left;
+    }
+}
+
 QString PdfText(const QString& pdf, int page) {
     return RunProgram(QStringLiteral("pdftotext"),
                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -369,6 +609,76 @@ TEST(ChartPdf, ASpanFittedToThePageWidthIsOneColumn) {
     QString error;
     ASSERT_TRUE(WriteWallChartPdf(pdf, model, options, &error));
     EXPECT_TRUE(PdfText(pdf, 1).contains(QLatin1StringView("years 1010 to 1040")));
+}
+
+TEST(ChartPdf, ANameIsWholeOnEveryPageWhereItsBarIsSeen) {
+    // Long bars at 2 pixels a year cross the edges of narrow portrait pages.
+    std::vector<PersonRecord> people;
+    const QString names[] = {QStringLiteral("Gaius Julius Caesar Octavianus"),
+                             QStringLiteral("Marcus Vipsanius Agrippa the Elder"),
+                             QStringLiteral("Cliff Office Affix Waffle"), QStringLiteral("Ann")};
+    const int years[][2] = {{-63, 900}, {-250, 20}, {-30, 2}, {300, 302}};
+    for (int i = 0; i < 4; ++i) {
+        people.push_back(kDrawn.Named(names[i]).Years(years[i][0], years[i][1]).Faction(1 + 7 * i));
+    }
+    TimelineDatabase db = Database(std::move(people));
+    db.CurrentFileName = QStringLiteral("/data/rome.vd1");
+    ChartModel model = BuildChartModel(db, RecordKind::People);
+    model.Printed = QDate(2024, 3, 15);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("edges.pdf"));
+    WallChartOptions options;
+    options.Years = YearStyle::Bce;
+    QString error;
+    ASSERT_TRUE(WriteWallChartPdf(pdf, model, options, &error)) << error.toStdString();
+    const WallChartPlan plan =
+        PlanWallChart(model, options, PrintableArea(options.Paper, options.Landscape));
+    ASSERT_GE(plan.Columns, 2);
+    ASSERT_EQ(PdfPages(pdf), static_cast<int>(plan.Pages.size()));
+    for (int page = 1; page <= PdfPages(pdf); ++page) {
+        SCOPED_TRACE(page);
+        const QString text = PdfText(pdf, page);
+        // The title block on every page: kind, file, span, selection, date.
+        EXPECT_TRUE(text.contains(QStringLiteral("People Chart: rome.vd1")));
+        EXPECT_TRUE(text.contains(QStringLiteral("250 BCE to 900 CE")));
+        EXPECT_TRUE(text.contains(QStringLiteral("all records")));
+        EXPECT_TRUE(text.contains(QStringLiteral("printed 15 March 2024")));
+        const WallChartPage& tile = plan.Pages[static_cast<size_t>(page) - 1];
+        const double left = tile.LeftYear;
+        const double right = left + plan.ColumnYears();
+        for (int bar = 0; bar < 4; ++bar) {
+            const ChartBar& b = model.Bars[static_cast<size_t>(bar)];
+            const bool seen = b.First() < right && b.EndYear() > left;
+            // Names come out as typed, no ligature in place of "ff" or "ffi".
+            EXPECT_EQ(text.contains(b.Name), seen) << b.Name.toStdString();
+        }
+    }
+}
+
+TEST(ChartPdf, ALongNameCostsNoMorePagesThanAShortOne) {
+    auto plan = [](const QString& name, QString* text) {
+        std::vector<PersonRecord> people;
+        for (int i = 0; i < 40; ++i) {
+            people.push_back(kDrawn.Named(i == 20 ? name : QStringLiteral("P%1").arg(i))
+                                 .Years(1500 + 10 * i, 1530 + 10 * i));
+        }
+        const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+        QString error;
+        EXPECT_TRUE(WriteWallChartPdf(pdf, model, WallChartOptions{}, &error));
+        *text = PdfText(pdf, 1) + PdfText(pdf, 2);
+        return PdfPages(pdf);
+    };
+    QString shortText;
+    QString longText;
+    const QString huge = QString(90 * 1024, u'n');
+    const int shortPages = plan(QStringLiteral("Short"), &shortText);
+    const int longPages = plan(huge, &longText);
+    EXPECT_GT(shortPages, 0);
+    EXPECT_LE(longPages, shortPages + 1);
+    EXPECT_TRUE(longText.contains(QChar(0x2026)));
+    EXPECT_LT(longText.size(), 20000);
 }
 
 // rect elements outside the definitions (patterns draw little rects of their own).
@@ -486,19 +796,129 @@ TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
     EXPECT_FALSE(WriteChartSvg(svg, model, layout,
                                WholeChartPicture(model, layout, 4, ColourBy::First), &error));
     EXPECT_TRUE(error.startsWith(svg));
-    // A picture too large for an image is refused before any memory is taken.
+    // A picture too large to draw legibly is refused before any memory is taken.
     const QString png = dir.filePath(QStringLiteral("huge.png"));
-    EXPECT_FALSE(WriteChartPng(png, model, layout,
-                               WholeChartPicture(model, layout, 400, ColourBy::First), 4, &error));
-    EXPECT_TRUE(error.contains(QLatin1StringView("pixels")));
-    EXPECT_FALSE(QFile::exists(png));
-    // Sizes are whole numbers, however large.
     ChartPicture wide;
     wide.ChartSize = QSizeF(1154480, 300);
     wide.LegendHeight = 20;
     EXPECT_FALSE(WriteChartPng(png, model, layout, wide, 1, &error));
-    EXPECT_EQ(error, png + QStringLiteral(": the picture would be 1154480 x 320 pixels; choose a "
+    EXPECT_EQ(error, png + QStringLiteral(": the picture would be 1154480 x 360 pixels; choose a "
                                           "span of years, a smaller zoom or the visible part"));
+}
+
+TEST(ChartFiles, APictureTooLargeIsDrawnSmallerAndSaysSo) {
+    const ChartModel model = BuildChartModel(Crowd(10), RecordKind::People);
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    const ChartPicture picture = WholeChartPicture(model, layout, 400, ColourBy::First);
+    ASSERT_GT(picture.Size().width() * 4, MaxImageSide);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("wide.png"));
+    QString error;
+    QString note;
+    ASSERT_TRUE(WriteChartPng(png, model, layout, picture, 4, &error, &note))
+        << error.toStdString();
+    const QImage image(png);
+    EXPECT_EQ(image.width(), MaxImageSide);
+    EXPECT_NEAR(image.height(),
+                picture.Size().height() * 4 * MaxImageSide / std::ceil(picture.Size().width() * 4),
+                1.0);
+    EXPECT_TRUE(note.startsWith(png + QStringLiteral(": the picture would be ")));
+    EXPECT_TRUE(note.contains(QStringLiteral("it is drawn at 32000 x ")));
+}
+
+TEST(ChartFiles, EveryPictureCarriesItsTitleBlock) {
+    TimelineDatabase db = Crowd(30);
+    db.CurrentFileName = QStringLiteral("/data/crowd.vd1");
+    db.People[3].Selected = false;
+    ChartModel model = BuildChartModel(db, RecordKind::People);
+    model.Printed = QDate(2025, 1, 2);
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    const ChartPicture picture =
+        WholeChartPicture(model, layout, 4, ColourBy::First, std::nullopt, std::nullopt);
+    ASSERT_EQ(picture.Title.size(), 2);
+    EXPECT_EQ(picture.Title[0], QStringLiteral("People Chart: crowd.vd1"));
+    EXPECT_TRUE(picture.Title[1].startsWith(QStringLiteral("1000 to %1").arg(model.EndYear - 1)));
+    EXPECT_TRUE(picture.Title[1].contains(QStringLiteral("29 of 30 people")));
+    EXPECT_TRUE(picture.Title[1].endsWith(QStringLiteral("printed 2 January 2025")));
+    QTemporaryDir dir;
+    QString error;
+    const QString svg = dir.filePath(QStringLiteral("t.svg"));
+    ASSERT_TRUE(WriteChartSvg(svg, model, layout, picture, &error));
+    const QByteArray bytes = ReadBytes(svg);
+    EXPECT_TRUE(bytes.contains("<title>People Chart: crowd.vd1</title>"));
+    EXPECT_TRUE(bytes.contains(">People Chart: crowd.vd1<"));  // drawn, not only named
+    EXPECT_TRUE(bytes.contains("29 of 30 people"));
+    const QString png = dir.filePath(QStringLiteral("t.png"));
+    ASSERT_TRUE(WriteChartPng(png, model, layout, picture, 1, &error));
+    const QImage image(png);
+    EXPECT_EQ(image.text(QStringLiteral("Title")), picture.Title[0]);
+    EXPECT_EQ(image.text(QStringLiteral("Description")), picture.Title[1]);
+    int ink = 0;  // the block is drawn above the axis
+    for (int y = 0; y < ChartTitleHeight; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 100);
+}
+
+TEST(ChartFiles, AnEmptySelectionDrawsTheAxisAndSaysSo) {
+    for (RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+        TimelineDatabase db = Crowd(5);
+        db.Events = {AnEvent(QStringLiteral("Flood"), 1820, 1822)};
+        for (auto& person : db.People) {
+            person.Selected = false;
+        }
+        const ChartModel model = BuildChartModel(db, kind);
+        ASSERT_TRUE(model.Bars.empty());
+        const ChartLayout layout = ChartLayout::Unpacked(model);
+        const ChartPicture picture = WholeChartPicture(model, layout, 2, ColourBy::First);
+        EXPECT_GE(picture.Size().width(), 400);
+        EXPECT_GE(picture.ChartSize.height(), ChartAxisHeight + 2 * ChartRowHeight);
+        QTemporaryDir dir;
+        QString error;
+        const QString svg = dir.filePath(QStringLiteral("e.svg"));
+        ASSERT_TRUE(WriteChartSvg(svg, model, layout, picture, &error));
+        const QByteArray bytes = ReadBytes(svg);
+        EXPECT_TRUE(bytes.contains(kind == RecordKind::People ? "No people selected"
+                                                              : "No events selected"));
+        // The axis shows the years of the data set.
+        EXPECT_TRUE(bytes.contains(kind == RecordKind::People ? ">1000<" : ">1850<"));
+    }
+}
+
+TEST(ChartPainting, AnApproximateEndFadesSmoothly) {
+    const TimelineDatabase db =
+        Database({kDrawn.Named(QString()).Years(1800, 1889).Qualifiers(Known, Approx)});
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
+    const ChartLayout layout = ChartLayout::Unpacked(model);
+    // At 300 dpi: about 94 device pixels of fade.
+    const double scale = 300.0 / 96;
+    QImage image(static_cast<int>(320 * scale), static_cast<int>(60 * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    ChartView view;
+    view.LeftYear = 1790;
+    view.PixelsPerYear = 3;
+    {
+        QPainter painter(&image);
+        PaintChart(painter, QRectF(0, 0, 320, 60), model, layout, view);
+    }
+    const int y = static_cast<int>((ChartAxisHeight + ChartRowHeight / 2) * scale);
+    const int end = static_cast<int>(300 * scale);
+    std::set<QRgb> levels;
+    int previous = 0;
+    int biggestStep = 0;
+    for (int x = end - static_cast<int>(30 * scale); x < end - 2; ++x) {
+        const int level = qGray(image.pixel(x, y));
+        levels.insert(image.pixel(x, y));
+        if (previous > 0) {
+            biggestStep = std::max(biggestStep, std::abs(level - previous));
+        }
+        previous = level;
+    }
+    EXPECT_GT(levels.size(), 40u);
+    EXPECT_LE(biggestStep, 4);
 }
 
 }  // namespace

@@ -119,6 +119,88 @@ TEST_F(ExchangeBatch, ControlCharactersFromAFileAreShownEscaped) {
                                           "whole number\n"));
 }
 
+TEST_F(ExchangeBatch, HtmlWritesTheSelectedRecordsAsOneWebPage) {
+    const QString small = Small();
+    const QString out = Path("page.html");
+    const struct {
+        QStringList options;
+        QString told;
+        QList<QByteArray> data;  // pieces of the page's data block
+    } cases[] = {
+        {{QStringLiteral("people")},
+         QStringLiteral("Exported 1 person to "),
+         {R"("names":["Granite"],"descriptions":["President"],"numbers":[1809,0,1865,0,1,1])",
+          R"("file":"small.vd1","selection":"all records")", R"("era":"bc","packed":false)"}},
+        {{QStringLiteral("events"), QStringLiteral("--era"), QStringLiteral("BCE"),
+          QStringLiteral("--packed"), QStringLiteral("--include"), QStringLiteral("groups=2")},
+         QStringLiteral("Exported 0 events to "),
+         {R"("names":[],"descriptions":[],"numbers":[])",
+          R"("selection":"0 of 1 event; Groups: Entry 2; years 1803 CE to 1865 CE, wholly within")",
+          R"("era":"bce","packed":true)"}},
+        {{QStringLiteral("events"), QStringLiteral("--era"), QStringLiteral("plain")},
+         QStringLiteral("Exported 1 event to "),
+         {R"("names":["Weir"])", R"("era":"plain")"}},
+    };
+    for (const auto& c : cases) {
+        const QStringList arguments =
+            QStringList{QStringLiteral("--html")} + c.options + QStringList{out, small};
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ProgramRun run = RunTessaline(arguments);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("tessaline: ") + c.told + out + u'\n');
+        const QByteArray page = ReadBytes(out);
+        EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+        for (const QByteArray& piece : c.data) {
+            EXPECT_TRUE(page.contains(piece)) << piece.toStdString();
+        }
+    }
+}
+
+TEST_F(ExchangeBatch, HtmlUsageErrorsExitWithTwoAndWriteNothing) {
+    const QString small = Small();
+    const QString out = Path("page.html");
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--html"), QStringLiteral("people"), small},
+         2,
+         "--html needs OUT.html and FILE"},
+        {{QStringLiteral("--html"), QStringLiteral("kings"), out, small},
+         2,
+         "--html takes people or events"},
+        {{QStringLiteral("--html"), QStringLiteral("people"), QStringLiteral("--era"),
+          QStringLiteral("ad"), out, small},
+         2,
+         "--era takes bc, bce or plain"},
+        {{QStringLiteral("--export"), QStringLiteral("people"), QStringLiteral("--era"),
+          QStringLiteral("bc"), out, small},
+         2,
+         "--era goes with --draw or --html"},
+        {{QStringLiteral("--html"), QStringLiteral("people"), QStringLiteral("--landscape"), out,
+          small},
+         2,
+         "--svg, --png, --paper and --landscape go with --draw"},
+        {{QStringLiteral("--html"), QStringLiteral("people"), QStringLiteral("--include"),
+          QStringLiteral("groups=Nowhere"), out, small},
+         2,
+         "Nowhere"},
+        {{QStringLiteral("--html"), QStringLiteral("people"), Path("missing/page.html"), small},
+         1,
+         "missing/page.html: "},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.join(u' ').toStdString();
+        const ProgramRun run = RunTessaline(c.arguments);
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaline: "))) << what;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << what << "\n"
+                                                                    << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << what;
+    }
+}
+
 TEST_F(ExchangeBatch, UsageErrorsExitWithTwo) {
     const QString small = Small();
     const QString csv = Write("ok.csv", "name,year1\r\nA,1\r\n");

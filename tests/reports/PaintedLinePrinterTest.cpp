@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -6,8 +7,10 @@
 #include "printing/PdfLinePrinter.h"
 #include "reports/ReportPrinting.h"
 #include "reports/TimelineChart.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
 #include "ui/common/QtLinePrinter.h"
 
 #include <QPrinter>
@@ -112,6 +115,55 @@ TEST(QtLinePrinter, AFailedJobSaysWhatToDoOnceAndTheNextJobWorks) {
     EXPECT_EQ(
         QtLinePrinter::SetupAdvice(unset),
         QStringLiteral("No printer is set up. Choose one, or a PDF file, in Reports ▸ Setup."));
+}
+
+}  // namespace
+
+namespace {
+
+// A print to a PDF file goes where every file of the program goes: an old file
+// is replaced only by a whole new one, on a disk that fills up part way and
+// when the job is given up, from the batch's printer and the desktop's alike.
+TEST(PrintToAPdfFile, AnOldFileStaysWhenTheDiskFillsUpOrTheJobIsGivenUp) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
+    const QByteArray old = "an older chart\n";
+    const QString text = QStringLiteral("Granite 1809\r\nWeir 1803\r\nMill 1800");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    for (const bool desktop : {false, true}) {
+        ASSERT_TRUE(WriteBytes(file, old));
+        ScriptedUserInterface ui;
+        {
+            const FileSizeLimit small(1000);
+            ASSERT_TRUE(small.Set());
+            if (desktop) {
+                QtLinePrinter lines(printer);
+                EXPECT_FALSE(PrintChart(text, 80, 1790, 1880, lines, ui));
+            } else {
+                PdfLinePrinter lines(file, QStringLiteral("chart"));
+                EXPECT_FALSE(PrintChart(text, 80, 1790, 1880, lines, ui));
+            }
+        }
+        ASSERT_EQ(ui.Messages().size(), 1) << desktop;
+        EXPECT_TRUE(ui.Messages().first().startsWith(file + QStringLiteral(": File too large")))
+            << ui.Messages().first().toStdString();
+        EXPECT_EQ(ReadBytes(file), old) << desktop;
+
+        if (desktop) {
+            QtLinePrinter lines(printer);
+            ASSERT_TRUE(lines.PrintLine(QStringLiteral("first line")));
+            lines.Abort();
+        } else {
+            PdfLinePrinter lines(file, QStringLiteral("chart"));
+            ASSERT_TRUE(lines.PrintLine(QStringLiteral("first line")));
+            lines.Abort();
+        }
+        EXPECT_EQ(ReadBytes(file), old) << desktop;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.pdf")})
+            << desktop;
+    }
 }
 
 }  // namespace

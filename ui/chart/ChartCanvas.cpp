@@ -15,8 +15,8 @@
 namespace {
 
 constexpr double kZoomStep = 1.25;
-constexpr double kMarginYears = 10;
-constexpr double kNameRoom = 200;  // pixels after the last bar for a name beside it
+// Pixels of paper left and right of the chart, room for the markers' halves.
+constexpr double kMargin = 16;
 
 }  // namespace
 
@@ -38,6 +38,7 @@ void ChartCanvas::SetModel(ChartModel model) {
     if (m_selected >= static_cast<int>(m_model.Bars.size())) {
         m_selected = -1;
     }
+    UpdateMinZoom();
     Relayout();
     if (first) {
         FitAll();
@@ -63,18 +64,36 @@ void ChartCanvas::SetColours(ColourBy colours) {
     viewport()->update();
 }
 
+void ChartCanvas::SetYearStyle(YearStyle years) {
+    m_years = years;
+    HoverAgain();
+    viewport()->update();
+}
+
+void ChartCanvas::HoverAgain() {
+    if (m_mouse) {
+        Q_EMIT Hovered(StatusAt(m_mouse->x()));
+    }
+}
+
+void ChartCanvas::UpdateMinZoom() {
+    m_minZoom = std::min(FitPixelsPerYear(m_model, std::max(100, viewport()->width()), kMargin),
+                         ChartMaxPixelsPerYear);
+}
+
 void ChartCanvas::Relayout() {
+    m_pixelsPerYear = std::clamp(m_pixelsPerYear, m_minZoom, ChartMaxPixelsPerYear);
     m_packedAt = PackingScale(m_pixelsPerYear);
     m_layout = m_packed ? ChartLayout::Packed(m_model, m_packedAt) : ChartLayout::Unpacked(m_model);
     UpdateScrollBars();
 }
 
 double ChartCanvas::OriginYear() const {
-    return m_model.FirstYear - kMarginYears;
+    return m_model.FirstYear - kMargin / m_pixelsPerYear;
 }
 
 double ChartCanvas::ContentWidth() const {
-    return (m_model.EndYear + kMarginYears - OriginYear()) * m_pixelsPerYear + kNameRoom;
+    return kMargin + RightExtent(m_model, m_pixelsPerYear) + kMargin;
 }
 
 double ChartCanvas::RowsHeight() const {
@@ -112,13 +131,13 @@ ChartView ChartCanvas::View() const {
     view.TopY = TopY();
     view.Colours = m_colours;
     view.Highlight = m_selected;
+    view.Years = m_years;
     return view;
 }
 
 void ChartCanvas::ZoomBy(double factor, QPointF anchor) {
     const double yearAtAnchor = LeftYear() + anchor.x() / m_pixelsPerYear;
-    const double next =
-        std::clamp(m_pixelsPerYear * factor, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
+    const double next = std::clamp(m_pixelsPerYear * factor, m_minZoom, ChartMaxPixelsPerYear);
     if (next == m_pixelsPerYear) {
         return;
     }
@@ -138,6 +157,7 @@ void ChartCanvas::ZoomBy(double factor, QPointF anchor) {
             static_cast<int>(ChartScale::YOfRow(m_layout.RowOf(anchorBar)) -
                              (anchor.y() - ChartAxisHeight) + ChartRowHeight / 2));
     }
+    HoverAgain();
     viewport()->update();
 }
 
@@ -150,13 +170,13 @@ void ChartCanvas::ZoomOut() {
 }
 
 void ChartCanvas::FitAll() {
-    const double years = m_model.EndYear - m_model.FirstYear + 2 * kMarginYears;
-    const double width = std::max(100, viewport()->width());
-    m_pixelsPerYear = std::clamp(width / years, ChartMinPixelsPerYear, ChartMaxPixelsPerYear);
+    UpdateMinZoom();
+    m_pixelsPerYear = m_minZoom;
     Relayout();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     m_fitted = true;
+    HoverAgain();
     viewport()->update();
 }
 
@@ -209,6 +229,15 @@ int ChartCanvas::YearAt(double x) const {
     return static_cast<int>(std::floor(LeftYear() + x / m_pixelsPerYear));
 }
 
+QString ChartCanvas::StatusAt(double x) const {
+    const int year = YearAt(x);
+    const int count = m_model.CountAt(year);
+    return QStringLiteral("%1: %2 %3")
+        .arg(YearText(year, m_years, MarksCommonEra(m_model)))
+        .arg(count)
+        .arg(m_model.Noun(count));
+}
+
 void ChartCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
@@ -220,12 +249,18 @@ void ChartCanvas::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (m_fitted) {
         FitAll();
+        return;
+    }
+    UpdateMinZoom();
+    if (m_pixelsPerYear < m_minZoom) {
+        Relayout();
     } else {
         UpdateScrollBars();
     }
 }
 
 void ChartCanvas::scrollContentsBy(int, int) {
+    HoverAgain();
     viewport()->update();
 }
 
@@ -263,11 +298,15 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
             m_dragFrom = pos;
         }
     }
-    const int year = YearAt(pos.x());
-    Q_EMIT Hovered(QStringLiteral("%1: %2 %3")
-                       .arg(year)
-                       .arg(m_model.CountAt(year))
-                       .arg(m_model.Noun(m_model.CountAt(year))));
+    m_mouse = event->position();
+    Q_EMIT Hovered(StatusAt(pos.x()));
+}
+
+void ChartCanvas::leaveEvent(QEvent* event) {
+    // The year under the mouse no longer stands in the status line.
+    m_mouse.reset();
+    Q_EMIT Hovered(QString());
+    QAbstractScrollArea::leaveEvent(event);
 }
 
 void ChartCanvas::mouseReleaseEvent(QMouseEvent*) {

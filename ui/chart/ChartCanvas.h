@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 
+#include <optional>
+
 #include "drawing/ChartModel.h"
 #include "drawing/ChartPainter.h"
 
@@ -22,6 +24,8 @@ public:
     void SetPacked(bool packed);
     bool Packed() const { return m_packed; }
     void SetColours(ColourBy colours);
+    void SetYearStyle(YearStyle years);
+    YearStyle Years() const { return m_years; }
 
     double PixelsPerYear() const { return m_pixelsPerYear; }
     double LeftYear() const;
@@ -29,11 +33,14 @@ public:
     // What the viewport shows, for painting elsewhere (export of the visible part).
     ChartView View() const;
 
-    // Zooms by factor keeping the year under anchor (viewport pixels) in place.
+    // Zooms by factor keeping the year under anchor (viewport pixels) in place,
+    // between the whole chart (Fit All) and ChartMaxPixelsPerYear.
     void ZoomBy(double factor, QPointF anchor);
+    double MinZoom() const { return m_minZoom; }
     void ZoomIn();
     void ZoomOut();
-    // The whole span of years across the viewport.
+    // The whole span of years across the viewport, with room for the names
+    // beside the last bars.
     void FitAll();
     // Brings year to the middle of the viewport.
     void GoToYear(int year);
@@ -47,6 +54,8 @@ public:
     int BarAt(QPointF point) const;
     // The year under a viewport x.
     int YearAt(double x) const;
+    // "1809: 3 people" for a viewport x, years written as chosen.
+    QString StatusAt(double x) const;
 
     // What the last paint drew.
     PaintCounter LastPaint() const { return m_lastPaint; }
@@ -69,10 +78,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     void Relayout();
+    void UpdateMinZoom();
+    // Tells the status line again what is under the mouse after the view moved.
+    void HoverAgain();
     void UpdateScrollBars();
     void SetLeftYear(double year);
     double OriginYear() const;
@@ -83,8 +96,11 @@ private:
     ChartLayout m_layout;
     bool m_packed = false;
     ColourBy m_colours = ColourBy::First;
+    YearStyle m_years = YearStyle::Bc;
     double m_pixelsPerYear = 4;
-    double m_packedAt = 4;  // the zoom the packed rows were laid out at
+    double m_minZoom = ChartMinPixelsPerYear;  // Fit All at the viewport's width
+    std::optional<QPointF> m_mouse;            // over the viewport, for the status line
+    double m_packedAt = 4;                     // the zoom the packed rows were laid out at
     int m_selected = -1;
     PaintCounter m_lastPaint;
     QPoint m_dragFrom;

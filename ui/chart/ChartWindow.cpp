@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "ChartCanvas.h"
+#include "core/Preferences.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
@@ -209,6 +210,22 @@ ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& u
         m_canvas->SetColours(index == 0 ? ColourBy::First : ColourBy::Second);
         static_cast<ChartLegend*>(m_legend)->Fit();
     });
+    m_years = new QComboBox;
+    m_years->setObjectName(QStringLiteral("years"));
+    m_years->setToolTip(QStringLiteral("How years are written"));
+    m_years->addItems({QStringLiteral("500 BC, AD 500"), QStringLiteral("500 BCE, 500 CE"),
+                       QStringLiteral("-500, 500")});
+    const std::optional<YearStyle> remembered =
+        YearStyleFromWord(ReadPreference(PreferencesPath(), QStringLiteral("era")));
+    m_years->setCurrentIndex(static_cast<int>(remembered.value_or(YearStyle::Bc)));
+    m_canvas->SetYearStyle(remembered.value_or(YearStyle::Bc));
+    tools->addWidget(m_years);
+    connect(m_years, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const auto years = static_cast<YearStyle>(index);
+        m_canvas->SetYearStyle(years);
+        // Remembered for the next chart; a chart that cannot keep it still works.
+        WritePreference(PreferencesPath(), QStringLiteral("era"), YearStyleWord(years));
+    });
     tools->addSeparator();
     add(QStringLiteral("Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Export(); });
     add(QStringLiteral("Print..."), QKeySequence::Print, [this] { Print(); });
@@ -260,8 +277,10 @@ QString ChartWindow::ToolTipText(int bar) const {
 
 void ChartWindow::Refresh() {
     ChartModel model = BuildChartModel(m_db, m_kind);
-    if (model.Bars == m_canvas->Model().Bars && model.Names1 == m_canvas->Model().Names1 &&
-        model.Names2 == m_canvas->Model().Names2) {
+    const ChartModel& shown = m_canvas->Model();
+    if (model.Bars == shown.Bars && model.Names1 == shown.Names1 && model.Names2 == shown.Names2 &&
+        model.FileName == shown.FileName && model.Chosen == shown.Chosen &&
+        model.FirstYear == shown.FirstYear) {
         return;
     }
     const int selected = m_canvas->SelectedBar();
@@ -342,6 +361,8 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
     WallChartOptions options = choice.Paper;
     options.Packed = canvas.Packed();
     options.Colours = canvas.View().Colours;
+    options.Years = canvas.Years();
+    QString note;
     if (choice.Kind == ChartFileFormat::Pdf) {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         QProgressDialog progress(QStringLiteral("Writing the chart..."), QStringLiteral("Stop"), 0,
@@ -357,16 +378,19 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
         const QSizeF size = canvas.viewport()->size();
         const ChartPicture picture = VisibleChartPicture(canvas.Model(), canvas.View(), size);
         written = WriteChartPicture(choice.Kind, path, canvas.Model(), canvas.Layout(), picture,
-                                    choice.Dpi / 96.0, &error);
+                                    choice.Dpi / 96.0, &error, &note);
     } else {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         const double ppy = canvas.PixelsPerYear();
         const ChartLayout layout =
             options.Packed ? ChartLayout::Packed(model, ppy) : ChartLayout::Unpacked(model);
-        const ChartPicture picture =
-            WholeChartPicture(model, layout, ppy, options.Colours, options.From, options.To);
-        written =
-            WriteChartPicture(choice.Kind, path, model, layout, picture, choice.Dpi / 96.0, &error);
+        const ChartPicture picture = WholeChartPicture(model, layout, ppy, options.Colours,
+                                                       options.From, options.To, options.Years);
+        written = WriteChartPicture(choice.Kind, path, model, layout, picture, choice.Dpi / 96.0,
+                                    &error, &note);
+    }
+    if (written && !note.isEmpty()) {
+        m_ui.ShowMessage(note);
     }
     if (!written) {
         m_ui.ShowMessage(error.isEmpty() ? path + QStringLiteral(": the chart was not written")
@@ -401,6 +425,7 @@ bool ChartWindow::PrintTo(QPrinter& printer) {
     WallChartOptions options;
     options.Packed = m_canvas->Packed();
     options.Colours = m_canvas->View().Colours;
+    options.Years = m_canvas->Years();
     const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
     const WallChartPlan plan = PlanWallChart(m_canvas->Model(), options, area);
     PrinterTarget target(printer);

@@ -93,6 +93,7 @@ private:
     QLabel* m_status;
     QLineEdit* m_find;
     QComboBox* m_colours;
+    QComboBox* m_years;
     std::function<void()> m_showEntry;
 };
 

@@ -14,12 +14,18 @@
 
 #include "core/TimelineDatabase.h"
 #include "exchange/Exchange.h"
+#include "exchange/WebPage.h"
 
 ExchangeDialog::ExchangeDialog(Mode mode, const QString& folder, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_folder(folder) {
     const bool importing = mode == Mode::Import;
-    setObjectName(importing ? QStringLiteral("ImportDialog") : QStringLiteral("ExportDialog"));
-    setWindowTitle(importing ? QStringLiteral("Import") : QStringLiteral("Export"));
+    const bool web = mode == Mode::WebPage;
+    setObjectName(importing ? QStringLiteral("ImportDialog")
+                  : web     ? QStringLiteral("WebPageDialog")
+                            : QStringLiteral("ExportDialog"));
+    setWindowTitle(importing ? QStringLiteral("Import")
+                   : web     ? QStringLiteral("Export Web Page")
+                             : QStringLiteral("Export"));
 
     auto* what = new QGroupBox(importing ? QStringLiteral("Add to the data set")
                                          : QStringLiteral("Write from the data set"),
@@ -32,6 +38,7 @@ ExchangeDialog::ExchangeDialog(Mode mode, const QString& folder, QWidget* parent
     whatLayout->addWidget(m_events);
 
     auto* label = new QLabel(importing ? QStringLiteral("&From (CSV, or GEDCOM for people):")
+                             : web     ? QStringLiteral("&To (web page of the selected records):")
                                        : QStringLiteral("&To (CSV):"),
                              this);
     label->setTextFormat(Qt::PlainText);
@@ -92,6 +99,12 @@ void ExchangeDialog::Browse() {
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({QStringLiteral("CSV and GEDCOM files (*.csv *.ged)"),
                                QStringLiteral("All files (*)")});
+    } else if (m_mode == Mode::WebPage) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("html"));
+        dialog.setNameFilters(
+            {QStringLiteral("Web pages (*.html *.htm)"), QStringLiteral("All files (*)")});
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -133,4 +146,13 @@ void ShowExportDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* pa
         return;
     }
     ExportCsvFile(db, dialog.Kind(), QDir::fromNativeSeparators(dialog.FileName()), ui);
+}
+
+void ShowWebPageDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                       const DialogRunner& run) {
+    ExchangeDialog dialog(ExchangeDialog::Mode::WebPage, StartFolder(db), parent);
+    if (Run(dialog, run) != QDialog::Accepted || dialog.FileName().isEmpty()) {
+        return;
+    }
+    ExportWebPageFile(db, dialog.Kind(), QDir::fromNativeSeparators(dialog.FileName()), {}, ui);
 }

@@ -17,7 +17,7 @@ class UserInterface;
 class ExchangeDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Import, Export };
+    enum class Mode { Import, Export, WebPage };
 
     // folder: where the file chooser starts.
     ExchangeDialog(Mode mode, const QString& folder, QWidget* parent = nullptr);
@@ -52,3 +52,6 @@ bool ShowImportDialog(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
 // Files > Export...: asks what and to which file, writes it and tells the result.
 void ShowExportDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* parent,
                       const DialogRunner& run = {});
+// Files > Export > Web page...: the selected people or events as one web page.
+void ShowWebPageDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                       const DialogRunner& run = {});

@@ -198,8 +198,11 @@ void Main::BuildMenus() {
                     m_views->RebuildOpen();
                 }
             });
-    connect(AddItem(files, "mnuexport", QStringLiteral("Ex&port\u2026")), &QAction::triggered, this,
-            [this] { ShowExportDialog(m_db, m_ui, this); });
+    QMenu* exports = submenu(files->addMenu(QStringLiteral("Ex&port")), "mnuexport");
+    connect(AddItem(exports, "mnuexportcsv", QStringLiteral("&CSV\u2026")), &QAction::triggered,
+            this, [this] { ShowExportDialog(m_db, m_ui, this); });
+    connect(AddItem(exports, "mnuexportweb", QStringLiteral("&Web page\u2026")),
+            &QAction::triggered, this, [this] { ShowWebPageDialog(m_db, m_ui, this); });
     files->addSeparator();
     m_recentEnd = files->addSeparator();
     connect(AddItem(files, "mnuabout", QStringLiteral("A&bout")), &QAction::triggered, this,

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -117,8 +118,86 @@ TEST_F(ChartWindowTest, ZoomKeepsTheYearUnderTheMouseAndFitAllShowsEverything) {
     QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(canvas.PixelsPerYear(), fitted);
 
+    // The whole chart is in view at Fit All; zoomed in, Go to Year centres the year.
+    for (int i = 0; i < 6; ++i) {
+        canvas.ZoomIn();
+    }
     canvas.GoToYear(1850);
     EXPECT_NEAR(canvas.LeftYear() + width / 2 / canvas.PixelsPerYear(), 1850, 1);
+}
+
+TEST_F(ChartWindowTest, ZoomStopsAtTheWholeChartAndAtAYearAFingerWide) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    const double fitted = canvas.PixelsPerYear();
+    EXPECT_DOUBLE_EQ(canvas.MinZoom(), fitted);
+    // At Fit All every name is whole, the one beside the last bar included.
+    canvas.viewport()->repaint();
+    EXPECT_EQ(canvas.LastPaint().Labels, 3);
+    EXPECT_EQ(canvas.LastPaint().LabelsCut, 0);
+    for (int i = 0; i < 40; ++i) {
+        canvas.ZoomOut();
+    }
+    EXPECT_DOUBLE_EQ(canvas.PixelsPerYear(), fitted);
+    EXPECT_LE(canvas.horizontalScrollBar()->maximum(), 1);
+    for (int i = 0; i < 80; ++i) {
+        canvas.ZoomIn();
+    }
+    EXPECT_DOUBLE_EQ(canvas.PixelsPerYear(), ChartMaxPixelsPerYear);
+    // A narrower window zooms out no further than its own Fit All.
+    window->resize(600, 500);
+    QApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_LT(canvas.PixelsPerYear(), fitted);
+    EXPECT_DOUBLE_EQ(canvas.PixelsPerYear(), canvas.MinZoom());
+}
+
+TEST_F(ChartWindowTest, TheStatusLineCountsInWordsAndFollowsAKeyboardZoom) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    const int x = static_cast<int>((1850.5 - canvas.LeftYear()) * canvas.PixelsPerYear());
+    QTest::mouseMove(canvas.viewport(), QPoint(x, 100));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("1850: 1 person"));
+    // The view moves under a still mouse: the line names the year now under it.
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(&canvas, Qt::Key_Plus);
+    }
+    EXPECT_EQ(window->StatusText(), canvas.StatusAt(x));
+    EXPECT_NE(window->StatusText(), QStringLiteral("1850: 1 person"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&canvas, &leave);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("3 people shown"));
+
+    db.Events = {AnEvent(QStringLiteral("Flood"), 1820, 1822)};
+    db.Events[0].Selected = true;
+    auto events = Open(RecordKind::Events);
+    EXPECT_EQ(events->StatusText(), QStringLiteral("1 event shown"));
+}
+
+TEST_F(ChartWindowTest, YearsAreWrittenAsChosenAndTheChoiceIsRemembered) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    db.People.push_back(kCharted.Named(QStringLiteral("Ancient")).Years(-500, -450));
+    {
+        auto window = Open();
+        ChartCanvas& canvas = *window->Canvas();
+        auto* years = window->findChild<QComboBox*>(QStringLiteral("years"));
+        ASSERT_NE(years, nullptr);
+        EXPECT_EQ(canvas.Years(), YearStyle::Bc);
+        for (int i = 0; i < 12; ++i) {
+            canvas.ZoomIn();
+        }
+        canvas.GoToYear(-480);
+        const int x = static_cast<int>((-479.5 - canvas.LeftYear()) * canvas.PixelsPerYear());
+        QTest::mouseMove(canvas.viewport(), QPoint(x, 100));
+        EXPECT_EQ(window->StatusText(), QStringLiteral("480 BC: 1 person"));
+        years->setCurrentIndex(1);
+        EXPECT_EQ(window->StatusText(), QStringLiteral("480 BCE: 1 person"));
+    }
+    auto again = Open();
+    EXPECT_EQ(again->Canvas()->Years(), YearStyle::Bce);
+    EXPECT_EQ(again->findChild<QComboBox*>(QStringLiteral("years"))->currentIndex(), 1);
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ChartWindowTest, DoubleClickOpensTheRecordAndTheChartFollowsWhatWasStored) {

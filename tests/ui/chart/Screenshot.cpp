@@ -1,13 +1,17 @@
-// Renders the People Chart and Events Chart windows over a data file, zoomed out
-// to the whole span and zoomed in on YEAR, into four PNGs named after OUTPREFIX:
+// Renders the People Chart and Events Chart windows over a data file, at Fit All
+// and zoomed in on YEAR, into four PNGs named after OUTPREFIX, and the first
+// page of the People Chart printed as an A3 landscape wall chart (at 72 dpi)
+// into OUTPREFIX-wall-a3.png:
 //   xvfb-run -a chart_screenshot DATAFILE OUTPREFIX YEAR
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
 
+#include "drawing/ChartExport.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 #include "ui/chart/ChartCanvas.h"
@@ -15,12 +19,9 @@
 
 namespace {
 
-// 256 colours are plenty for a window and keep the picture small.
+// In full colour: the entry colours are what the picture shows.
 bool Save(QWidget& window, const QString& path) {
-    return window.grab()
-        .toImage()
-        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
-        .save(path);
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32).save(path);
 }
 
 }  // namespace
@@ -62,5 +63,25 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
         status |= Save(window, name + QStringLiteral("-in.png")) ? 0 : 1;
     }
+    // A printed page as the paper shows it: the printable area inside white margins.
+    WallChartOptions options;
+    options.Paper = QPageSize::A3;
+    options.Landscape = true;
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
+    const WallChartPlan plan =
+        PlanWallChart(model, options, PrintableArea(options.Paper, options.Landscape));
+    const QSizeF paper = QPageSize(options.Paper).size(QPageSize::Point).transposed();
+    const double scale = 72.0 / 96;
+    const double margin = 10 / 25.4 * 72;
+    QImage page(paper.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(margin, margin);
+        painter.scale(scale, scale);
+        PaintWallChartPage(painter, model, options, plan, 0);
+    }
+    status |= page.save(prefix + QStringLiteral("-wall-a3.png")) ? 0 : 1;
     return status;
 }

@@ -104,4 +104,23 @@ TEST(ExchangeDialog, ExportsTheChosenKind) {
               QStringList{QStringLiteral("Exported 1 event to ") + QDir::toNativeSeparators(csv)});
 }
 
+TEST(ExchangeDialog, WritesTheSelectedRecordsAsAWebPage) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("class.html"));
+    TimelineDatabase db = Sample();
+    db.Events.push_back(AnEvent(QStringLiteral("Not chosen"), 10, 20).Group(1).Nations(1, 0));
+    ScriptedUserInterface ui;
+    ShowWebPageDialog(db, ui, nullptr, [&](ExchangeDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Web Page"));
+        dialog.EventsOption()->setChecked(true);
+        dialog.FileBox()->setText(page);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("Exported 1 event to ") + QDir::toNativeSeparators(page)});
+    const QByteArray html = ReadBytes(page);
+    EXPECT_TRUE(html.contains(R"("kind":"events")"));
+    EXPECT_TRUE(html.contains(R"("names":["Alesia"])"));
+}
+
 }  // namespace

@@ -168,6 +168,8 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),
               QStringList({"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnulists", "mnuimport",
                            "mnuexport", "mnuabout", "mnuExit"}));
+    EXPECT_EQ(Names(Item("mnuexport")->menu()->actions()),
+              QStringList({"mnuexportcsv", "mnuexportweb"}));
     EXPECT_EQ(Names(Item("mnureports")->menu()->actions()),
               QStringList({"mnuRptPeople", "mnuRptGroupings", "mnuSetup"}));
     EXPECT_EQ(Names(Item("mnuRptGroupings")->menu()->actions()),
@@ -186,7 +188,9 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
         {"mnusaveas", "Save As\u2026", false, "Ctrl+Shift+S"},
         {"mnulists", "Lists\u2026", false, ""},
         {"mnuimport", "Import\u2026", false, ""},
-        {"mnuexport", "Export\u2026", false, ""},
+        {"mnuexport", "Export", false, ""},
+        {"mnuexportcsv", "CSV\u2026", true, ""},
+        {"mnuexportweb", "Web page\u2026", true, ""},
         {"mnuabout", "About", true, ""},
         {"mnuExit", "Exit", true, "Ctrl+X"},
         {"mnupeople", "People", false, ""},
