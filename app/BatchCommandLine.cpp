@@ -40,7 +40,8 @@ struct BatchOption {
     QList<OptionUse> Uses{};
     std::optional<BatchCommand> Gives{};
     int (*Run)(const BatchRequest&) = nullptr;
-    QString Before{};        // a command that names a file before FILE: the message without it
+    QString Before{};  // a command that names something before FILE: the message without it
+    QString BatchRequest::*BeforeInto = &BatchRequest::Exchange;  // where that goes
     QStringList Synopsis{};  // a command's lines under Usage in --help
     QString Label{};         // the option as --help shows it, when not its name and value
     QString Help{};          // its description in --help; empty when another entry tells it
@@ -121,6 +122,16 @@ std::optional<QString> WholeYear(const QString& option, const QString& value, Re
     return std::nullopt;
 }
 
+// --in-year: strict, any year a record can hold.
+std::optional<QString> YearAsked(const QString&, const QString& value, Reading& reading) {
+    bool ok = false;
+    reading.Request.Year = value.trimmed().toInt(&ok);
+    if (!ok || reading.Request.Year < MinFileNumber || reading.Request.Year > MaxFileNumber) {
+        return u"--in-year '"_s + value + u"': not a whole year from -32768 to 32767"_s;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> EraWord(const QString&, const QString& value, Reading& reading) {
     const std::optional<YearStyle> style = YearStyleFromWord(value);
     if (!style) {
@@ -175,7 +186,8 @@ std::optional<QString> Overlapping(const QString&, const QString&, Reading& read
 using enum BatchCommand;
 
 QList<OptionUse> WithSelection(ReadRule read) {
-    return {{Stats, read}, {Timeline, read}, {Chart, read}, {Draw, read}, {Html, read}};
+    return {{Stats, read}, {Timeline, read},       {Chart, read}, {Draw, read},
+            {Html, read},  {Contemporaries, read}, {InYear, read}};
 }
 
 // Every option, in the order of --help. A new command is a row here and its
@@ -313,6 +325,29 @@ const QList<BatchOption>& Options() {
          .Help = u"FILE with the people or events of a CSV file (or the people\n"
                  u"of a GEDCOM file) added, saved as OUT; FILE is unchanged;\n"
                  u"one such apostrophe is taken off again"_s},
+        {.Name = u"contemporaries"_s,
+         .Value = u"KIND"_s,
+         .Uses = {{Contemporaries, PeopleOrEvents}},
+         .Gives = Contemporaries,
+         .Run = RunContemporariesCommand,
+         .Before = u"--contemporaries needs NAME and FILE"_s,
+         .BeforeInto = &BatchRequest::Name,
+         .Synopsis = {u"--contemporaries people|events NAME [SELECTION] FILE"_s},
+         .Help = u"who lived at the same time as the person or event NAME\n"
+                 u"(whole name, case ignored; when several have it, the first\n"
+                 u"in FILE, and standard error says how many): the selected\n"
+                 u"people, then events, whose years share at least one year\n"
+                 u"with its own, longest overlap first, ties in file order; as\n"
+                 u"CSV written as --export writes it, with the columns kind,\n"
+                 u"name, year1, year2, overlap_from, overlap_to, overlap_years"_s},
+        {.Name = u"in-year"_s,
+         .Value = u"YEAR"_s,
+         .Uses = {{InYear, YearAsked}},
+         .Gives = InYear,
+         .Run = RunInYearCommand,
+         .Synopsis = {u"--in-year YEAR [SELECTION] FILE"_s},
+         .Help = u"the selected people, then events, whose years hold YEAR (a\n"
+                 u"whole year), in file order, as the same CSV"_s},
         // Read before any command; see ParseBatchCommandLine.
         {.Name = u"help"_s, .Label = u"--help, --version"_s, .Help = u"this text; the version"_s},
         {.Name = u"version"_s},
@@ -323,8 +358,9 @@ const QList<BatchOption>& Options() {
                  u"occupations, groups or nations, ENTRIES a comma-separated list\n"
                  u"of entry numbers 1 .. 20 and entry names (every entry of that\n"
                  u"name, case ignored); the --include of one list add up"_s,
-         .Heading = u"SELECTION, with --stats, --timeline, --chart, --draw and --html: which "
-                    u"records\ncount."_s,
+         .Heading =
+             u"SELECTION, with --stats, --timeline, --chart, --draw, --html, --contemporaries\n"
+             u"and --in-year: which records count."_s,
          .Repeats = true},
         {.Name = u"exclude"_s,
          .Value = u"LIST=ENTRIES"_s,
@@ -468,11 +504,13 @@ QString BatchHelpText() {
     constexpr qsizetype kColumn = 22;
     QString usage = u"Usage: tessaline [FILE]\n"_s;
     QString entries;
-    for (const BatchOption& option : Options()) {
-        for (const QString& line : option.Synopsis) {
-            const QString start = u"       tessaline "_s;
+    const QString start = u"       tessaline "_s;
+    for (int command = 0; command <= int(BatchCommand::Import); ++command) {
+        for (const QString& line : OptionOf(BatchCommand(command)).Synopsis) {
             usage += start + Indented(line, start.size()) + u'\n';
         }
+    }
+    for (const BatchOption& option : Options()) {
         if (!option.Heading.isEmpty()) {
             entries += u'\n' + option.Heading + u'\n';
         }
@@ -551,13 +589,14 @@ ParsedCommandLine ParseBatchCommandLine(const QStringList& arguments) {
     }
     const BatchOption& command = OptionOf(request.Command);
     QStringList files = parser.positionalArguments();
-    // Export and import name their CSV or GEDCOM file before the data file.
+    // Export and import name their CSV or GEDCOM file before the data file,
+    // --contemporaries the record asked about.
     if (!command.Before.isEmpty()) {
         if (files.size() != 2) {
             return Usage(command.Before);
         }
-        request.Exchange = files.takeFirst();
-        if (request.Exchange.isEmpty()) {
+        request.*command.BeforeInto = files.takeFirst();
+        if (command.BeforeInto == &BatchRequest::Exchange && request.Exchange.isEmpty()) {
             return Usage(u"the CSV or GEDCOM file name is empty"_s);
         }
     }

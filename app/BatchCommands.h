@@ -17,6 +17,8 @@ int RunListCommand(const BatchRequest& request);
 int RunDrawCommand(const BatchRequest& request);
 int RunExportCommand(const BatchRequest& request);
 int RunImportCommand(const BatchRequest& request);
+int RunContemporariesCommand(const BatchRequest& request);
+int RunInYearCommand(const BatchRequest& request);
 int RunHtmlCommand(const BatchRequest& request);
 
 // Loads the request's file, then chooses by its selection options as a

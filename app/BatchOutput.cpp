@@ -68,6 +68,11 @@ void WriteUtf8(const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
+void WriteBytes(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 void WriteText(const QString& text) {
     QString out = text;
     out.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));

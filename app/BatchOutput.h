@@ -22,6 +22,8 @@ bool LoadForBatch(TimelineDatabase& db, const QString& file);
 void WriteText(const QString& text);
 // Writes text to standard output in UTF-8 as it is.
 void WriteUtf8(const QString& text);
+// Writes bytes to standard output as they are.
+void WriteBytes(const QByteArray& bytes);
 
 // Prints "tessaline: message" on standard error and returns the usage status 2.
 int UsageError(const QString& message);

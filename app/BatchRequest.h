@@ -10,19 +10,22 @@
 #include "drawing/ChartModel.h"
 #include "timeline/Selection.h"
 
-// The batch commands, one per command option.
+// The batch commands, one per command option, in the order --help shows them
+// under Usage.
 enum class BatchCommand {
     Check,
     Stats,
     Timeline,
-    SaveAs,
     Chart,
     Report,
     List,
     Draw,
+    SaveAs,
+    Contemporaries,
+    InYear,
     Export,
-    Import,
-    Html
+    Html,
+    Import
 };
 
 // What the command line asked for in batch mode, every value read and checked.
@@ -33,6 +36,8 @@ struct BatchRequest {
     QString File;                                // the data file
     QString Output;                              // --save-as OUT
     QString Exchange;  // --export's OUT.csv, --import's SOURCE, --html's OUT.html
+    QString Name;      // --contemporaries's NAME
+    int Year = 0;      // --in-year YEAR
     QString Pdf;       // --pdf OUT
     QString Svg;       // --svg OUT
     QString Png;       // --png OUT

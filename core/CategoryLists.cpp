@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "Codepage1252.h"
+#include "DataSetChanges.h"
 
 namespace {
 
@@ -105,20 +106,7 @@ CategoryLists ListsOf(const TimelineDatabase& db) {
     return lists;
 }
 
-bool ApplyCategoryLists(TimelineDatabase& db, const CategoryLists& edited) {
-    bool changed = false;
-    for (size_t i = 0; i < AllCategoryKinds.size(); ++i) {
-        CategoryList& list = ListOf(db, AllCategoryKinds[i]);
-        // Only names and values are edited; what is included stays as it was.
-        if (list.Names != edited[i].Names || list.Values != edited[i].Values) {
-            list.Names = edited[i].Names;
-            list.Values = edited[i].Values;
-            changed = true;
-            (IsPeopleList(AllCategoryKinds[i]) ? db.PeopleChanged : db.EventsChanged) = true;
-        }
-    }
-    if (changed) {
-        db.DataChanged = true;
-    }
-    return changed;
+std::unique_ptr<DataSetChange> ApplyCategoryLists(TimelineDatabase& db,
+                                                  const CategoryLists& edited) {
+    return ReplaceListEntries(db, edited);
 }

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
+#include "DataSetChange.h"
 #include "TimelineDatabase.h"
 
 // The rules of the list editor, apart from its window: which names an entry
@@ -33,5 +35,7 @@ CategoryLists ListsOf(const TimelineDatabase& db);
 
 // Puts the edited names and values into db. Records keep their entry numbers.
 // When anything differs the data set is marked changed and the timeline of the
-// records a changed list classifies stale; returns whether anything differed.
-bool ApplyCategoryLists(TimelineDatabase& db, const CategoryLists& edited);
+// records a changed list classifies stale; returns the change, nullptr when
+// nothing differed.
+std::unique_ptr<DataSetChange> ApplyCategoryLists(TimelineDatabase& db,
+                                                  const CategoryLists& edited);

@@ -894,6 +894,32 @@ QByteArray ExportCsv(const TimelineDatabase& db, RecordKind kind) {
     return w.Take();
 }
 
+QByteArray ContemporariesCsv(const TimelineDatabase& db, const ContemporaryList& answer) {
+    CsvWriter w(64 + static_cast<qsizetype>(answer.People.size() + answer.Events.size()) * 48);
+    for (const char16_t* name :
+         {u"kind", u"name", u"year1", u"year2", u"overlap_from", u"overlap_to", u"overlap_years"}) {
+        w.Text(QStringView(name));
+    }
+    w.EndRow();
+    const auto rows = [&w](const auto& records, const std::vector<Contemporary>& list,
+                           QStringView kind) {
+        for (const Contemporary& c : list) {
+            const auto& r = records[static_cast<size_t>(c.Record)];
+            w.Text(kind);
+            w.TextField(r.Name);
+            w.Number(r.Year1);
+            w.Number(r.Year2);
+            w.Number(c.Shared.From);
+            w.Number(c.Shared.To);
+            w.Number(c.Shared.Years());
+            w.EndRow();
+        }
+    };
+    rows(db.People, answer.People, u"person");
+    rows(db.Events, answer.Events, u"event");
+    return w.Take();
+}
+
 ImportOutcome ReadCsv(QByteArrayView bytes, const TimelineDatabase& db, RecordKind kind) {
     const QByteArrayView body = WithoutUtf8Bom(bytes);
     CsvReader reader(db, kind, IsValidUtf8(body));

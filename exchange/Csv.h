@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Import.h"
+#include "timeline/Contemporaries.h"
 
 class TimelineDatabase;
 
@@ -16,6 +17,11 @@ class TimelineDatabase;
 // name, year1, qualifier1, year2, qualifier2, description, then each category
 // by name and by number.
 QByteArray ExportCsv(const TimelineDatabase& db, RecordKind kind);
+
+// An answer of who lived at the same time, people first, then events, each in
+// the answer's order, as CSV written as ExportCsv writes it, with the header
+// kind,name,year1,year2,overlap_from,overlap_to,overlap_years.
+QByteArray ContemporariesCsv(const TimelineDatabase& db, const ContemporaryList& answer);
 
 // Where reading a file stopped: "line N: column C: what was wrong" without the
 // file name, which the caller puts in front.

@@ -11,6 +11,7 @@
 #include "Import.h"
 #include "ImportText.h"
 #include "core/DataFile.h"
+#include "core/DataSetChange.h"
 #include "core/InputFile.h"
 #include "core/UserInterface.h"
 
@@ -116,7 +117,7 @@ std::optional<ImportOutcome> ReadCsvFile(QFile& file, const TimelineDatabase& db
 }  // namespace
 
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
-                QString* summary) {
+                QString* summary, std::unique_ptr<DataSetChange>* change) {
     const QString shownPath = QDir::toNativeSeparators(path);
     QFile file(path);
     if (const auto why = OpenInputFile(file, MaxImportFileSize, TooLargeToImport)) {
@@ -156,7 +157,10 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
         return false;
     }
     const QString told = Summary(*outcome.Batch, kind, shownPath);
-    ApplyImport(db, std::move(*outcome.Batch));
+    std::unique_ptr<DataSetChange> made = ApplyImport(db, std::move(*outcome.Batch));
+    if (change) {
+        *change = std::move(made);
+    }
     if (summary) {
         *summary = told;
     } else {

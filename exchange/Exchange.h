@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "Csv.h"
+#include "core/DataSetChange.h"
 
 class TimelineDatabase;
 class UserInterface;
@@ -27,9 +30,10 @@ inline constexpr qint64 MaxImportFileSize = qint64{1024} * 1024 * 1024;
 // larger than MaxImportFileSize is refused unread. Any error leaves db exactly as it was and shows
 // "FILE: line N: column C: what was wrong". Returns success. With summary
 // given, the count is put there rather than shown, for a caller that has yet to
-// save the result and may say so only once the file is in place.
+// save the result and may say so only once the file is in place. With change
+// given, it receives the change made, which can be taken back.
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
-                QString* summary = nullptr);
+                QString* summary = nullptr, std::unique_ptr<DataSetChange>* change = nullptr);
 
 // A number of records in words: "1 person", "12 people", "1 event", "3 events".
 QString CountOf(qsizetype count, RecordKind kind);

@@ -8,9 +8,7 @@
 #include <utility>
 
 #include "core/DataFile.h"
-#include "core/Storage.h"
-#include "timeline/DateRange.h"
-#include "timeline/Selection.h"
+#include "core/DataSetChanges.h"
 
 ImportBatch StartBatch(const TimelineDatabase& db) {
     ImportBatch batch;
@@ -230,119 +228,10 @@ qint64 SavedSizeAfterImport(TimelineDatabase& db, ImportBatch& batch) {
            NumberingAfter(db.EventCount(), std::ssize(batch.Events));
 }
 
-namespace {
-
-template <typename Record>
-bool InDateOrder(const std::vector<Record>& records) {
-    return std::is_sorted(records.begin(), records.end(),
-                          [](const Record& a, const Record& b) { return a.Year1 < b.Year1; });
-}
-
-// Appending a record and passing backwards once puts it after every record of
-// a year not above its own. On an array in order that is an upper-bound
-// insertion, so the whole import is a stable merge of the existing records with
-// the stably sorted new ones. The new ones are sorted by their places, not
-// moved about, so that no second array of records is needed.
-template <typename Record>
-void MergeInOrder(std::vector<Record>& records, std::vector<Record> added, int& selectedCount) {
-    std::vector<size_t> order(added.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    if (!InDateOrder(added)) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&added](size_t a, size_t b) { return added[a].Year1 < added[b].Year1; });
-    }
-    if (records.empty()) {
-        // Into an empty array: the new records are put in order where they
-        // stand, following each cycle of the order, and take the array's place.
-        for (size_t start = 0; start < order.size(); ++start) {
-            if (order[start] == start) {
-                continue;
-            }
-            Record first = std::move(added[start]);
-            size_t k = start;
-            while (order[k] != start) {
-                const size_t next = order[k];
-                added[k] = std::move(added[next]);
-                order[k] = k;
-                k = next;
-            }
-            added[k] = std::move(first);
-            order[k] = k;
-        }
-        for (Record& r : added) {
-            r.Selected = true;
-        }
-        selectedCount += static_cast<int>(added.size());
-        records.swap(added);
-        return;
-    }
-    const auto existing = static_cast<std::ptrdiff_t>(records.size());
-    records.reserve(records.size() + added.size());
-    for (const size_t i : order) {
-        Record& r = added[i];
-        r.Selected = true;
-        records.push_back(std::move(r));
-        ++selectedCount;
-    }
-    std::inplace_merge(records.begin(), records.begin() + existing, records.end(),
-                       [](const Record& a, const Record& b) { return a.Year1 < b.Year1; });
-}
-
-}  // namespace
-
-void AppendPeopleOneByOne(TimelineDatabase& db, const std::vector<PersonRecord>& people) {
-    for (const PersonRecord& p : people) {
-        MovePersonIntoOrder(db, AppendPerson(db, p));
-    }
-}
-
-void AppendEventsOneByOne(TimelineDatabase& db, const std::vector<EventRecord>& events) {
-    for (const EventRecord& e : events) {
-        MoveEventIntoOrder(db, AppendEvent(db, e));
-    }
-}
-
-void AppendPeopleInOrder(TimelineDatabase& db, std::vector<PersonRecord> people) {
-    if (InDateOrder(db.People)) {
-        MergeInOrder(db.People, std::move(people), db.SelectedPeopleCount);
-    } else {
-        AppendPeopleOneByOne(db, people);
-    }
-}
-
-void AppendEventsInOrder(TimelineDatabase& db, std::vector<EventRecord> events) {
-    if (InDateOrder(db.Events)) {
-        MergeInOrder(db.Events, std::move(events), db.SelectedEventCount);
-    } else {
-        AppendEventsOneByOne(db, events);
-    }
-}
-
-void ApplyImport(TimelineDatabase& db, ImportBatch batch) {
-    auto widen = [&db](const auto& records) {
-        for (const auto& r : records) {
-            db.FilterStart = std::min(db.FilterStart, r.Year1);
-            db.FilterEnd = std::max(db.FilterEnd, r.Year2);
-        }
-    };
-    widen(batch.People);
-    widen(batch.Events);
-
-    const bool people = !batch.People.empty();
-    const bool events = !batch.Events.empty();
-    db.Factions = std::move(batch.Factions);
-    db.Occupations = std::move(batch.Occupations);
-    db.Groups = std::move(batch.Groups);
-    db.Nations = std::move(batch.Nations);
-    AppendPeopleInOrder(db, std::move(batch.People));
-    AppendEventsInOrder(db, std::move(batch.Events));
-
-    SelectPeople(db);
-    SelectEvents(db);
-    ComputeDateRange(db);
-    if (people || events) {
-        db.DataChanged = true;
-    }
-    db.PeopleChanged = db.PeopleChanged || people;
-    db.EventsChanged = db.EventsChanged || events;
+std::unique_ptr<DataSetChange> ApplyImport(TimelineDatabase& db, ImportBatch batch) {
+    RecordsToImport records{std::move(batch.People),
+                            std::move(batch.Events),
+                            {std::move(batch.Factions), std::move(batch.Occupations),
+                             std::move(batch.Groups), std::move(batch.Nations)}};
+    return ImportRecords(db, std::move(records));
 }

@@ -4,9 +4,12 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/DataSetChange.h"
+#include "core/Storage.h"
 #include "core/TimelineDatabase.h"
 
 // What an import brings into the data set, collected in full before anything
@@ -101,14 +104,6 @@ qint64 SavedSizeAfterImport(TimelineDatabase& db, ImportBatch& batch);
 // Appends the batch's records, each put into Date 1 order as a stored record
 // is; takes over the lists; widens the filter span to cover the new records;
 // runs the selection and recomputes the date range; sets DataChanged and
-// PeopleChanged / EventsChanged for what came in.
-void ApplyImport(TimelineDatabase& db, ImportBatch batch);
-
-// The ordering step alone. When the array is already in Date 1 order, a stable
-// merge gives the same array as appending each record and making one backward
-// pass per record, in far less time; otherwise the records go in one by one.
-void AppendPeopleInOrder(TimelineDatabase& db, std::vector<PersonRecord> people);
-void AppendEventsInOrder(TimelineDatabase& db, std::vector<EventRecord> events);
-// The one-by-one way, always: append, then one backward pass per record.
-void AppendPeopleOneByOne(TimelineDatabase& db, const std::vector<PersonRecord>& people);
-void AppendEventsOneByOne(TimelineDatabase& db, const std::vector<EventRecord>& events);
+// PeopleChanged / EventsChanged for what came in. Returns the change, which
+// can be taken back (nullptr when nothing changed).
+std::unique_ptr<DataSetChange> ApplyImport(TimelineDatabase& db, ImportBatch batch);

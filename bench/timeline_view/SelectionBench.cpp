@@ -134,7 +134,7 @@ void BM_ApplyChoiceAndRebuildView(benchmark::State& state) {
     Choices choices(db);
     for (auto _ : state) {
         ApplyChoice(db, choices.Next());
-        TimelineView::RebuildOpenViews(db);
+        view->Build();  // what the views do when the selection window announces a choice
         view->TextArea()->viewport()->repaint();
     }
     state.counters["shown"] = view->ShownRecords();

@@ -52,7 +52,7 @@ TEST(BatchCommandLine, EveryUsageErrorNamesWhatWasWrong) {
         {"--check --dates f", "--dates, --groupings and --descriptions go with --report"},
         {"--report=people --include=factions=1 f",
          "--include, --exclude, --filter-start, --filter-end and --overlapping go with --stats, "
-         "--timeline, --chart, --draw or --html"},
+         "--timeline, --chart, --draw, --html, --contemporaries or --in-year"},
         {"--chart people --svg o f", "--svg, --png, --paper and --landscape go with --draw"},
         {"--chart people --packed f", "--packed goes with --draw or --html"},
         {"--report people --era bc f", "--era goes with --draw or --html"},
@@ -69,6 +69,10 @@ TEST(BatchCommandLine, EveryUsageErrorNamesWhatWasWrong) {
         {"--draw people --pdf o --paper a5 f", "--paper takes a4, a3 or letter"},
         {"--html people o.html --era ad f", "--era takes bc, bce or plain"},
         {"--html people f", "--html needs OUT.html and FILE"},
+        {"--contemporaries people f", "--contemporaries needs NAME and FILE"},
+        {"--contemporaries planets Ada f", "--contemporaries takes people or events"},
+        {"--in-year 17x f", "--in-year '17x': not a whole year from -32768 to 32767"},
+        {"--in-year 32768 f", "--in-year '32768': not a whole year from -32768 to 32767"},
         {"--draw people --svg o --landscape f", "--paper and --landscape go with --pdf"},
         {"--draw people --pdf o --from soon f", "--from takes a year"},
         {"--draw people --pdf o --to 12abc f", "--to takes a year"},
@@ -123,6 +127,18 @@ TEST(BatchCommandLine, RequestIsTyped) {
     EXPECT_EQ(import.Command, BatchCommand::Import);
     EXPECT_EQ(import.Exchange, QStringLiteral("s.ged"));
     EXPECT_EQ(import.Output, QStringLiteral("o"));
+
+    const BatchRequest contemporaries =
+        Request(QStringLiteral("--contemporaries events Pact --overlapping f"));
+    EXPECT_EQ(contemporaries.Command, BatchCommand::Contemporaries);
+    EXPECT_EQ(contemporaries.Kind, RecordKind::Events);
+    EXPECT_EQ(contemporaries.Name, QStringLiteral("Pact"));
+    EXPECT_EQ(contemporaries.File, QStringLiteral("f"));
+    EXPECT_TRUE(contemporaries.Selection);
+
+    const BatchRequest inYear = Request(QStringLiteral("--in-year -500 f"));
+    EXPECT_EQ(inYear.Command, BatchCommand::InYear);
+    EXPECT_EQ(inYear.Year, -500);
 
     const BatchRequest draw = Request(
         QStringLiteral("--draw people --pdf o --paper A3 --landscape --from -50 --to 1800 f"));

@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,15 +24,19 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ChartCanvas.h"
+#include "core/DataSetEvents.h"
 #include "core/Preferences.h"
 #include "core/TimelineDatabase.h"
 #include "core/UserInterface.h"
 #include "drawing/ChartPainter.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/PrinterTarget.h"
 #include "ui/common/ScreenPlacement.h"
+#include "ui/entry/ContemporariesWindow.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -61,11 +67,28 @@ private:
     const ChartCanvas* m_canvas;
 };
 
-QPointer<ChartWindow>& OpenChart(RecordKind kind) {
-    static QPointer<ChartWindow> people;
-    static QPointer<ChartWindow> events;
-    return kind == RecordKind::People ? people : events;
-}
+// A double click on the year axis asks who was alive in that year.
+class AxisDoubleClick : public QObject {
+public:
+    AxisDoubleClick(ChartWindow* window, ChartCanvas* canvas)
+        : QObject(window), m_window(window), m_canvas(canvas) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && mouse->position().y() < ChartAxisHeight) {
+                m_window->ShowYear(m_canvas->YearAt(mouse->position().x()));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChartWindow* m_window;
+    ChartCanvas* m_canvas;
+};
 
 }  // namespace
 
@@ -156,8 +179,9 @@ ChartExportChoice ChartExportDialog::Choice() const {
     return choice;
 }
 
-ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui) {
+ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                         DataSetHistory* history)
+    : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui), m_history(history) {
     setWindowFlag(Qt::Window);
     const bool people = kind == RecordKind::People;
     setObjectName(people ? QStringLiteral("PChart") : QStringLiteral("EChart"));
@@ -247,11 +271,20 @@ ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& u
     });
     m_showEntry = [this] {
         if (m_kind == RecordKind::People) {
-            ShowPeopleEntry(m_db, m_ui, this);
+            ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
-            ShowEventsEntry(m_db, m_ui, this);
+            ShowEventsEntry(m_db, m_ui, this, m_history);
         }
     };
+    m_canvas->viewport()->installEventFilter(new AxisDoubleClick(this, m_canvas));
+    m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_canvas, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        ContextMenuAt(position)->exec(m_canvas->viewport()->mapToGlobal(position));
+    });
+    // The entry windows, the selection windows and the history change what is shown.
+    if (m_history) {
+        connect(&m_history->Events(), &DataSetEvents::Changed, this, [this] { Refresh(); });
+    }
     resize(1000, 640);
     m_canvas->SetModel(BuildChartModel(m_db, m_kind));
     static_cast<ChartLegend*>(m_legend)->Fit();
@@ -325,6 +358,44 @@ void ChartWindow::OpenBar(int bar) {
             break;
         }
     }
+}
+
+void ChartWindow::ShowContemporariesOfBar(int bar) {
+    Refresh();
+    const auto& bars = m_canvas->Model().Bars;
+    const int count = m_kind == RecordKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    if (bar < 0 || bar >= static_cast<int>(bars.size()) ||
+        bars[static_cast<size_t>(bar)].Record >= count) {
+        return;
+    }
+    ShowContemporaries(m_db, m_ui, m_kind, bars[static_cast<size_t>(bar)].Record, this, m_history);
+    Refresh();
+}
+
+void ChartWindow::ShowYear(int year) {
+    ShowContemporariesInYear(m_db, m_ui, std::clamp(year, MinFileNumber, MaxFileNumber), this,
+                             m_history);
+    Refresh();
+}
+
+std::unique_ptr<QMenu> ChartWindow::ContextMenuAt(QPoint position) {
+    Refresh();
+    auto menu = std::make_unique<QMenu>(this);
+    const int bar = m_canvas->BarAt(position);
+    if (bar >= 0) {
+        // An ampersand in a name is text, not a mnemonic.
+        QString name = m_canvas->Model().Bars[static_cast<size_t>(bar)].Name;
+        QAction* item = menu->addAction(QStringLiteral("Contemporaries of %1\u2026")
+                                            .arg(name.replace(u'&', QStringLiteral("&&"))));
+        item->setObjectName(QStringLiteral("mnuContemporaries"));
+        connect(item, &QAction::triggered, this, [this, bar] { ShowContemporariesOfBar(bar); });
+    }
+    const int year = std::clamp(m_canvas->YearAt(position.x()), MinFileNumber, MaxFileNumber);
+    QAction* item = menu->addAction(
+        QStringLiteral("Who was alive in %1, and what was happening\u2026").arg(year));
+    item->setObjectName(QStringLiteral("mnuInYear"));
+    connect(item, &QAction::triggered, this, [this, year] { ShowYear(year); });
+    return menu;
 }
 
 void ChartWindow::GoToYear() {
@@ -456,16 +527,8 @@ void ChartWindow::Print() {
     preview.exec();
 }
 
-bool ChartWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // The entry windows and the selection windows change what is shown.
-        Refresh();
-    }
-    return QMainWindow::event(event);
-}
-
-void ShowChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    QPointer<ChartWindow>& window = OpenChart(kind);
+void ShowChartWindow(QPointer<ChartWindow>& window, RecordKind kind, TimelineDatabase& db,
+                     UserInterface& ui, QWidget* parent, DataSetHistory* history) {
     if (window) {
         window->Refresh();
         if (window->isMinimized()) {
@@ -476,7 +539,7 @@ void ShowChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, Q
         window->activateWindow();
         return;
     }
-    window = new ChartWindow(kind, db, ui, parent);
+    window = new ChartWindow(kind, db, ui, parent, history);
     window->setAttribute(Qt::WA_DeleteOnClose);
     KeepInsideScreen(window);
     window->show();

@@ -5,16 +5,19 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
 
 class ChartCanvas;
+class DataSetHistory;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPrinter;
 class QRadioButton;
 class QSpinBox;
@@ -51,18 +54,27 @@ private:
 };
 
 // The People Chart and Events Chart windows: the selected records drawn as
-// bars on a year axis, zoomable, with export and print.
+// bars on a year axis, zoomable, with export and print. With a history, the
+// chart follows every change of the data set and its entry windows store
+// through it.
 class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui,
-                QWidget* parent = nullptr);
+    ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
+                DataSetHistory* history = nullptr);
 
     ChartCanvas* Canvas() const { return m_canvas; }
     // Builds the chart again when the records or the selection changed.
     void Refresh();
     // Opens the record of bar in its entry window, then follows what was stored.
     void OpenBar(int bar);
+
+    // Who lived at the same time as the record of bar; who was alive in year.
+    void ShowContemporariesOfBar(int bar);
+    void ShowYear(int year);
+    // The canvas's context menu at a viewport point: the contemporaries of the
+    // bar there, and everyone and everything of the year there.
+    std::unique_ptr<QMenu> ContextMenuAt(QPoint position);
 
     void GoToYear();
     void Find();
@@ -79,15 +91,13 @@ public:
     QString StatusText() const;
     QString ToolTipText(int bar) const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void ShowStatus(const QString& text);
 
     RecordKind m_kind;
     TimelineDatabase& m_db;
     UserInterface& m_ui;
+    DataSetHistory* m_history;
     ChartCanvas* m_canvas;
     QWidget* m_legend;
     QLabel* m_status;
@@ -97,5 +107,6 @@ private:
     std::function<void()> m_showEntry;
 };
 
-// Opens the chart of kind, or brings an open one forward.
-void ShowChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+// Opens the chart of kind into window, or brings the one open there forward.
+void ShowChartWindow(QPointer<ChartWindow>& window, RecordKind kind, TimelineDatabase& db,
+                     UserInterface& ui, QWidget* parent, DataSetHistory* history = nullptr);

@@ -1,26 +1,33 @@
 #include "EntryWindow.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QByteArray>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUndoStack>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
+#include "ContemporariesWindow.h"
 #include "core/CategoryLists.h"
+#include "core/DataSetChanges.h"
+#include "core/DataSetEvents.h"
 #include "core/NumberBox.h"
-#include "core/Storage.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/Twips.h"
 
 namespace {
@@ -86,8 +93,12 @@ QButtonGroup* NewQualifierFrame(QWidget* parent, const char* name, const QRect& 
 }  // namespace
 
 EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryForm& form,
-                         QWidget* parent)
-    : QDialog(parent), m_db(db), m_ui(ui), m_form(form) {
+                         QWidget* parent, DataSetHistory* history)
+    : QDialog(parent), m_db(db), m_ui(ui), m_form(form), m_history(history) {
+    if (!m_history) {
+        m_ownEvents = std::make_unique<DataSetEvents>();
+        m_history = new DataSetHistory(db, *m_ownEvents, this);
+    }
     setObjectName(QLatin1StringView(form.WindowName));
     setWindowTitle(QLatin1StringView(form.Caption));
     setFont(MappedFont(QStringLiteral("MS Sans Serif"), 8));
@@ -148,6 +159,14 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
         buttons[b] = button;
     }
 
+    // Beside the name: who else lived then.
+    auto* contemporaries = new QPushButton(QStringLiteral("Conte&mporaries"), this);
+    contemporaries->setObjectName(QStringLiteral("cmdContemporaries"));
+    contemporaries->setAutoDefault(false);
+    contemporaries->setToolTip(QStringLiteral("Who else lived then, and what happened"));
+    PlaceInTwips(contemporaries, 5040, 135, 1215, 495);
+    connect(contemporaries, &QPushButton::clicked, this, &EntryWindow::ContemporariesClicked);
+
     // Tab order: the name box first, then the form from top to bottom.
     std::vector<QWidget*> chain{m_name};
     for (const CategoryBox& c : m_categories) {
@@ -159,6 +178,7 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
     chain.insert(chain.end(), m_options.begin() + 3, m_options.end());
     chain.push_back(m_desc);
     chain.insert(chain.end(), buttons.begin(), buttons.end());
+    chain.push_back(contemporaries);
     for (size_t w = 1; w < chain.size(); ++w) {
         setTabOrder(chain[w - 1], chain[w]);
     }
@@ -184,6 +204,26 @@ EntryWindow::EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryFor
     }
     m_date1->installEventFilter(this);
     m_date2->installEventFilter(this);
+    m_name->installEventFilter(this);
+    m_desc->installEventFilter(this);
+
+    // The window is modal: its own Undo and Redo keys reach the history.
+    m_undo = new QAction(QStringLiteral("Undo"), this);
+    m_undo->setObjectName(QStringLiteral("actUndo"));
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo = new QAction(QStringLiteral("Redo"), this);
+    m_redo->setObjectName(QStringLiteral("actRedo"));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undo, m_redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_undo, &QAction::triggered, this, &EntryWindow::UndoPressed);
+    connect(m_redo, &QAction::triggered, this, &EntryWindow::RedoPressed);
+    connect(&m_history->Events(), &DataSetEvents::Changed, this, &EntryWindow::FollowChange);
+    connect(&m_history->Stack(), &QUndoStack::indexChanged, this, &EntryWindow::UpdateUndoActions);
+    UpdateUndoActions();
 
     FillNameList();
     for (CategoryBox& c : m_categories) {
@@ -199,6 +239,88 @@ EntryWindow::~EntryWindow() {
     // must not run then.
     m_date1->removeEventFilter(this);
     m_date2->removeEventFilter(this);
+    m_name->removeEventFilter(this);
+    m_desc->removeEventFilter(this);
+    // The history of the window's own goes with it, before the events it tells.
+    if (m_ownEvents) {
+        delete m_history;
+    }
+}
+
+void EntryWindow::RecordChange(std::unique_ptr<DataSetChange> change) {
+    m_recording = true;
+    m_history->Record(std::move(change));
+    m_recording = false;
+}
+
+void EntryWindow::FollowChange(DataSetParts parts) {
+    if (m_recording) {
+        return;
+    }
+    if (parts & DataSetPart::Lists) {
+        for (CategoryBox& c : m_categories) {
+            c.Box->clear();
+            for (int j = 1; j < CategoryCapacity; ++j) {
+                c.Box->addItem(c.List->Names[j]);
+            }
+            ShowCategory(c);
+        }
+    }
+    const DataSetPart mine =
+        std::holds_alternative<std::vector<PersonRecord> TimelineDatabase::*>(m_form.Records)
+            ? DataSetPart::People
+            : DataSetPart::Events;
+    if (parts & (mine | DataSetPart::Replaced)) {
+        // What was on screen may be gone or moved: show the record the change
+        // pointed at, so that nothing is stored over another one.
+        FillNameList();
+        m_recordIsNew = false;
+        ShowRecord(Current());
+    }
+}
+
+void EntryWindow::UpdateUndoActions() {
+    const auto text = [](const QString& verb, const QString& what) {
+        return what.isEmpty() ? verb : verb + QLatin1Char(' ') + what;
+    };
+    m_undo->setText(text(QStringLiteral("Undo"), m_history->UndoText()));
+    m_redo->setText(text(QStringLiteral("Redo"), m_history->RedoText()));
+}
+
+void EntryWindow::UndoPressed() {
+    if (m_recordChanged || m_recordIsNew) {
+        m_recordIsNew = false;
+        ShowRecord(Current());
+        return;
+    }
+    m_history->Undo();
+}
+
+void EntryWindow::RedoPressed() {
+    // Edits on screen are newer than anything to make again.
+    if (!m_recordChanged && !m_recordIsNew) {
+        m_history->Redo();
+    }
+}
+
+bool EntryWindow::BoxTakesKey(QObject* box, const QKeyEvent& key) {
+    const QKeyCombination pressed = key.keyCombination();
+    const bool undo = pressed == QKeyCombination(Qt::CTRL, Qt::Key_Z);
+    const bool redo = pressed == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+                      pressed == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+    if (!undo && !redo) {
+        return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        box = combo->lineEdit();
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
+        return undo ? text->document()->isUndoAvailable() : text->document()->isRedoAvailable();
+    }
+    return true;
 }
 
 template <typename F>
@@ -371,11 +493,14 @@ int EntryWindow::Store(int index) {
         const DescriptionParts parts = SplitDescription(m_desc->toPlainText());
         r.DescriptionFirst = parts.First;
         r.DescriptionRest = parts.Rest;
+        StoredRecord done;
         if constexpr (std::is_same_v<Record, PersonRecord>) {
-            return StorePerson(m_db, index, r, m_loadedDate1);
+            done = StorePersonChange(m_db, index, r, m_loadedDate1);
         } else {
-            return StoreEvent(m_db, index, r, m_loadedDate1);
+            done = StoreEventChange(m_db, index, r, m_loadedDate1);
         }
+        RecordChange(std::move(done.Change));
+        return done.Index;
     });
     if (moved) {
         FillNameList();
@@ -404,7 +529,7 @@ int Follow(int index, int from, int to) {
 
 }  // namespace
 
-EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
+EntryWindow::Asked EntryWindow::AskToStore(int* follow, int* storedAt) {
     using Answer = UserInterface::Answer;
     if (m_recordIsNew) {
         const Answer answer = m_ui.AskYesNoCancel(QStringLiteral("Store new data?"),
@@ -417,6 +542,9 @@ EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
             const int stored = Store(count);
             if (follow) {
                 *follow = Follow(*follow, count, stored);
+            }
+            if (storedAt) {
+                *storedAt = stored;
             }
         }
         m_recordIsNew = false;
@@ -441,6 +569,9 @@ EntryWindow::Asked EntryWindow::AskToStore(int* follow) {
         if (follow) {
             // A current index past the end appends.
             *follow = Follow(*follow, current >= 0 && current < count ? current : count, stored);
+        }
+        if (storedAt) {
+            *storedAt = stored;
         }
     }
     m_recordChanged = false;
@@ -522,7 +653,7 @@ void EntryWindow::DeleteClicked() {
     }
     const int countBefore = Count();
     const QString name = m_nameText;
-    m_form.Delete(m_db, Current(), m_ui);
+    RecordChange(m_form.Delete(m_db, Current(), m_ui));
     FillNameList();
     if (Count() != countBefore) {
         // Show what now stands at the current index, so that no later store
@@ -545,6 +676,38 @@ void EntryWindow::reject() {
     if (AskToStore() != Asked::Cancelled) {
         QDialog::reject();
     }
+}
+
+void EntryWindow::ContemporariesClicked() {
+    int stored = -1;
+    const Asked asked = AskToStore(nullptr, &stored);
+    if (asked == Asked::Cancelled) {
+        return;
+    }
+    int& current = Current();
+    if (stored >= 0) {
+        current = stored;
+    }
+    if (asked == Asked::Answered) {
+        // The fields show the record stored, or the one whose edits were dropped.
+        ShowRecord(current);
+    }
+    if (current < 0 || current >= Count()) {
+        return;
+    }
+    const RecordKind kind =
+        std::holds_alternative<std::vector<PersonRecord> TimelineDatabase::*>(m_form.Records)
+            ? RecordKind::People
+            : RecordKind::Events;
+    ContemporariesWindow window(m_db, m_ui, kind, current, this);
+    window.SetHistory(m_history);
+    window.exec();
+    // Records opened from there may have been stored, and moved.
+    if (window.SubjectIndex() >= 0) {
+        current = window.SubjectIndex();
+    }
+    FillNameList();
+    ShowRecord(std::clamp(current, 0, std::max(Count() - 1, 0)));
 }
 
 void EntryWindow::NamePicked(int k) {
@@ -584,6 +747,11 @@ void EntryWindow::LeaveDate2() {
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A box with no typing of its own to take back leaves Ctrl+Z to the window.
+    if (event->type() == QEvent::ShortcutOverride &&
+        !BoxTakesKey(watched, *static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (event->type() == QEvent::FocusOut &&
         LeavesBox(static_cast<QFocusEvent*>(event)->reason())) {
         if (watched == m_date1) {

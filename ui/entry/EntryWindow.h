@@ -7,13 +7,20 @@
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <variant>
 #include <vector>
 
+#include "core/DataSetChange.h"
 #include "core/TimelineDatabase.h"
 
+class DataSetChange;
+class DataSetEvents;
+class DataSetHistory;
+class QAction;
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QPlainTextEdit;
 class QLineEdit;
 class QRadioButton;
@@ -43,7 +50,7 @@ struct EntryForm {
         Records;
     int TimelineDatabase::*Current;
     bool TimelineDatabase::*ArrayChanged;
-    void (*Delete)(TimelineDatabase&, int index, UserInterface&);
+    std::unique_ptr<DataSetChange> (*Delete)(TimelineDatabase&, int index, UserInterface&);
     const char* NewRecordTitle;
     const char* DeleteQuestion;
     // The rule applied when Date 2 is left.
@@ -60,12 +67,16 @@ const EntryForm& EventsEntryForm();
 
 // The record editor: browses, shows, stores, adds and deletes the records of
 // one array of the data set directly in memory, keeping the array in Date 1
-// order. The form says which array and how the window looks.
+// order. The form says which array and how the window looks. Every store and
+// deletion goes on the history; Ctrl+Z first gives up the edits on screen,
+// then takes back the last change of the data set, and the window follows
+// what an Undo or Redo did to its records. Without a history of the program's
+// the window keeps one of its own.
 class EntryWindow : public QDialog {
     Q_OBJECT
 public:
     EntryWindow(TimelineDatabase& db, UserInterface& ui, const EntryForm& form,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, DataSetHistory* history = nullptr);
     ~EntryWindow() override;
 
     // The fields on screen differ from the stored record.
@@ -96,11 +107,22 @@ public Q_SLOTS:
     void NewClicked();
     void DeleteClicked();
     void OKClicked();
+    // Shows who lived at the same time as the record on screen, after
+    // offering to store it; the window then shows that record again.
+    void ContemporariesClicked();
     // Entry k (from 0) of the name list: shows the (k + 1)-th selected record,
     // after offering to store the one on screen.
     void NamePicked(int k);
     // Entry p (from 0) of a category box's list: category index p + 1.
     void CategoryPicked(int box, int p);
+    // Ctrl+Z: gives up the edits on screen when there are any, otherwise takes
+    // back the last change of the data set. Ctrl+Shift+Z and Ctrl+Y make it
+    // again, unless there are edits on screen.
+    void UndoPressed();
+    void RedoPressed();
+    QAction* UndoAction() const { return m_undo; }
+    QAction* RedoAction() const { return m_redo; }
+    DataSetHistory& History() const { return *m_history; }
     // The focus left a date box.
     void LeaveDate1();
     void LeaveDate2();
@@ -131,8 +153,9 @@ private:
     enum class Asked { Nothing, Answered, Cancelled };
     // Asks to store a new or changed record. Cancelled leaves the fields, the
     // flags and the data set as they were. follow is an array index that is
-    // kept on the same record when storing moves records.
-    Asked AskToStore(int* follow = nullptr);
+    // kept on the same record when storing moves records; storedAt is set to
+    // where the record stored stands, when one was.
+    Asked AskToStore(int* follow = nullptr, int* storedAt = nullptr);
     // Stores and returns where the record stands afterwards.
     int Store(int index);
     // Puts the name up, the list on the entry of the record at index (none
@@ -145,10 +168,23 @@ private:
     void GiveMissingCategories();
     void ShowQualifier(QButtonGroup* group, int qualifier);
     static int CheckedQualifier(const QButtonGroup* group, int otherwise);
+    // Puts a change this window made on the history, which then does not make
+    // the window follow it.
+    void RecordChange(std::unique_ptr<DataSetChange> change);
+    // An Undo or Redo changed the data set.
+    void FollowChange(DataSetParts parts);
+    void UpdateUndoActions();
+    // Whether the focused box keeps Ctrl+Z for its own text.
+    static bool BoxTakesKey(QObject* box, const QKeyEvent& key);
 
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     const EntryForm& m_form;
+    std::unique_ptr<DataSetEvents> m_ownEvents;
+    DataSetHistory* m_history = nullptr;
+    bool m_recording = false;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
 
     bool m_recordChanged = false;
     bool m_recordIsNew = false;

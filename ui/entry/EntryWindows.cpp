@@ -63,12 +63,14 @@ const EntryForm& EventsEntryForm() {
     return form;
 }
 
-void ShowPeopleEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    EntryWindow window(db, ui, PeopleEntryForm(), parent);
+void ShowPeopleEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                     DataSetHistory* history) {
+    EntryWindow window(db, ui, PeopleEntryForm(), parent, history);
     window.exec();
 }
 
-void ShowEventsEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
-    EntryWindow window(db, ui, EventsEntryForm(), parent);
+void ShowEventsEntry(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                     DataSetHistory* history) {
+    EntryWindow window(db, ui, EventsEntryForm(), parent, history);
     window.exec();
 }

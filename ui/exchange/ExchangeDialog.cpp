@@ -131,12 +131,13 @@ int Run(ExchangeDialog& dialog, const DialogRunner& run) {
 }  // namespace
 
 bool ShowImportDialog(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
-                      const DialogRunner& run) {
+                      const DialogRunner& run, std::unique_ptr<DataSetChange>* change) {
     ExchangeDialog dialog(ExchangeDialog::Mode::Import, StartFolder(db), parent);
     if (Run(dialog, run) != QDialog::Accepted || dialog.FileName().isEmpty()) {
         return false;
     }
-    return ImportFile(db, dialog.Kind(), QDir::fromNativeSeparators(dialog.FileName()), ui);
+    return ImportFile(db, dialog.Kind(), QDir::fromNativeSeparators(dialog.FileName()), ui, nullptr,
+                      change);
 }
 
 void ShowExportDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* parent,

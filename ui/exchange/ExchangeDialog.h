@@ -3,7 +3,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
+#include "core/DataSetChange.h"
 #include "exchange/Csv.h"
 
 class QLineEdit;
@@ -46,9 +48,11 @@ private:
 using DialogRunner = std::function<int(ExchangeDialog&)>;
 
 // Files > Import...: asks what and from which file, imports all or nothing and
-// tells the result. True when records came in, so that open views are rebuilt.
+// tells the result. True when records came in; change, when given, receives
+// the change made, for the history.
 bool ShowImportDialog(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
-                      const DialogRunner& run = {});
+                      const DialogRunner& run = {},
+                      std::unique_ptr<DataSetChange>* change = nullptr);
 // Files > Export...: asks what and to which file, writes it and tells the result.
 void ShowExportDialog(const TimelineDatabase& db, UserInterface& ui, QWidget* parent,
                       const DialogRunner& run = {});

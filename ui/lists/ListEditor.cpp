@@ -143,12 +143,13 @@ void ListEditor::CellChanged(CategoryKind kind, QTableWidgetItem* item) {
 }
 
 void ListEditor::accept() {
-    m_applied = ApplyCategoryLists(m_db, m_edited);
+    m_change = ApplyCategoryLists(m_db, m_edited);
     QDialog::accept();
 }
 
-bool ShowListEditor(TimelineDatabase& db, UserInterface& ui, QWidget* parent) {
+std::unique_ptr<DataSetChange> ShowListEditor(TimelineDatabase& db, UserInterface& ui,
+                                              QWidget* parent) {
     ListEditor editor(db, ui, parent);
     editor.exec();
-    return editor.Applied();
+    return editor.TakeChange();
 }

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/CategoryLists.h"
+#include "core/DataSetChange.h"
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -22,8 +25,9 @@ public:
 
     QTableWidget* Table(CategoryKind kind) const;
     const CategoryLists& Edited() const { return m_edited; }
-    // Whether OK changed the data set.
-    bool Applied() const { return m_applied; }
+    // Whether OK changed the data set, and the change it made.
+    bool Applied() const { return m_change != nullptr; }
+    std::unique_ptr<DataSetChange> TakeChange() { return std::move(m_change); }
 
     void accept() override;
 
@@ -38,8 +42,10 @@ private:
     std::array<std::array<int, CategoryCapacity>, 4> m_uses{};
     std::array<QTableWidget*, 4> m_tables{};
     bool m_filling = false;
-    bool m_applied = false;
+    std::unique_ptr<DataSetChange> m_change;
 };
 
-// Shows the list editor modally. Returns true when OK changed the lists.
-bool ShowListEditor(TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+// Shows the list editor modally. Returns the change OK made to the lists,
+// nullptr when nothing changed.
+std::unique_ptr<DataSetChange> ShowListEditor(TimelineDatabase& db, UserInterface& ui,
+                                              QWidget* parent);

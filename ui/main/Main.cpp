@@ -19,9 +19,13 @@
 #include <QShortcut>
 #include <QTextStream>
 #include <QTimer>
+#include <QUndoStack>
+#include <QUndoView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "core/DataFile.h"
+#include "core/DataSetEvents.h"
 #include "core/NewDataSet.h"
 #include "core/ProgramFiles.h"
 #include "core/RecentFiles.h"
@@ -31,6 +35,7 @@
 #include "timeline/DateRange.h"
 #include "ui/about/About.h"
 #include "ui/chart/ChartWindow.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/PicturePrinter.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/EntryWindows.h"
@@ -113,7 +118,10 @@ Main::Main(TimelineDatabase& db, UserInterface& ui, const QString& programFolder
     m_image->setScaledContents(true);
     PlaceInTwips(m_image, 0, 0, kPictureWidth, kPictureHeight);
 
-    m_views = new TimelineViews(m_db, m_ui, this);
+    m_events = new DataSetEvents(this);
+    m_history = new DataSetHistory(m_db, *m_events, this);
+    m_views = new TimelineViews(m_db, m_ui, this, m_history);
+    connect(m_events, &DataSetEvents::Changed, this, &Main::UpdateTitle);
     BuildMenus();
     // F10 opens the first menu, as on most desktops; Alt and a letter do the rest.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -193,11 +201,7 @@ void Main::BuildMenus() {
     connect(AddItem(files, "mnulists", QStringLiteral("&Lists\u2026")), &QAction::triggered, this,
             [this] { EditLists(); });
     connect(AddItem(files, "mnuimport", QStringLiteral("&Import\u2026")), &QAction::triggered, this,
-            [this] {
-                if (ShowImportDialog(m_db, m_ui, this)) {
-                    m_views->RebuildOpen();
-                }
-            });
+            [this] { ImportRecords(); });
     QMenu* exports = submenu(files->addMenu(QStringLiteral("Ex&port")), "mnuexport");
     connect(AddItem(exports, "mnuexportcsv", QStringLiteral("&CSV\u2026")), &QAction::triggered,
             this, [this] { ShowExportDialog(m_db, m_ui, this); });
@@ -210,10 +214,25 @@ void Main::BuildMenus() {
     connect(AddItem(files, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)),
             &QAction::triggered, this, [this] { ExitProgram(); });
 
+    // Undo and Redo name the change they take back or make again.
+    QMenu* edit = submenu(bar->addMenu(QStringLiteral("E&dit")), "mnuedit");
+    QAction* undo = m_history->Stack().createUndoAction(edit, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuundo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addAction(undo);
+    QAction* redo = m_history->Stack().createRedoAction(edit, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuredo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(redo);
+    edit->addSeparator();
+    connect(AddItem(edit, "mnuhistory", QStringLiteral("Undo &History")), &QAction::triggered, this,
+            [this] { ShowUndoHistory(); });
+
     connect(topItem("mnupeople", QStringLiteral("&People")), &QAction::triggered, this,
-            [this] { ShowPeopleEntry(m_db, m_ui, this); });
+            [this] { ShowPeopleEntry(m_db, m_ui, this, m_history); });
     connect(topItem("mnuevents", QStringLiteral("&Events")), &QAction::triggered, this,
-            [this] { ShowEventsEntry(m_db, m_ui, this); });
+            [this] { ShowEventsEntry(m_db, m_ui, this, m_history); });
     connect(topItem("mnudisplay", QStringLiteral("&Timeline")), &QAction::triggered, this, [this] {
         ComputeDateRange(m_db);
         m_views->ShowBoth();
@@ -221,9 +240,13 @@ void Main::BuildMenus() {
     // The drawn charts sit beside the Timeline command, which opens the text views at once.
     QMenu* charts = submenu(bar->addMenu(QStringLiteral("&Charts")), "mnucharts");
     connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("&People Chart")), &QAction::triggered,
-            this, [this] { ShowChartWindow(RecordKind::People, m_db, m_ui, this); });
+            this, [this] {
+                ShowChartWindow(m_peopleChart, RecordKind::People, m_db, m_ui, this, m_history);
+            });
     connect(AddItem(charts, "mnuEventsChart", QStringLiteral("&Events Chart")), &QAction::triggered,
-            this, [this] { ShowChartWindow(RecordKind::Events, m_db, m_ui, this); });
+            this, [this] {
+                ShowChartWindow(m_eventsChart, RecordKind::Events, m_db, m_ui, this, m_history);
+            });
 
     QMenu* reports = submenu(bar->addMenu(QStringLiteral("&Reports")), "mnureports");
     connect(AddItem(reports, "mnuRptPeople", QStringLiteral("&People and Events")),
@@ -322,7 +345,7 @@ Main::SaveResult Main::SaveAs() {
     if (!SaveDataFile(m_db, m_db.CurrentFileName, m_ui)) {
         return SaveResult::Failed;
     }
-    m_db.DataChanged = false;
+    m_history->MarkSaved();
     RememberFile(m_db.CurrentFileName);
     UpdateTitle();
     return SaveResult::Saved;
@@ -345,6 +368,7 @@ void Main::NewDataSet() {
     }
     m_views->CloseBoth();
     StartNewDataSet(m_db);
+    m_history->Restart();
     EnableDataCommands();
     UpdateTitle();
 }
@@ -365,6 +389,7 @@ void Main::RunOpen(const std::function<std::optional<QString>()>& chooseFile) {
     const QString previous = m_db.CurrentFileName;
     m_db.CurrentFileName = *chosen;
     if (LoadDataFile(m_db, m_db.CurrentFileName, m_ui)) {
+        m_history->Restart();
         RememberFile(m_db.CurrentFileName);
     } else {
         m_db.CurrentFileName = previous;
@@ -463,8 +488,9 @@ void Main::ExitProgram() {
 
 void Main::EndProgram() {
     m_ending = true;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible()) {
+    // The windows opened from here are this window's own.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow() && window->isVisible()) {
             window->close();
         }
     }
@@ -509,9 +535,32 @@ void Main::ShowCategoryListOf(CategoryKind kind) {
 }
 
 void Main::EditLists() {
-    if (ShowListEditor(m_db, m_ui, this)) {
-        m_views->RebuildOpen();
+    m_history->Record(ShowListEditor(m_db, m_ui, this));
+}
+
+void Main::ImportRecords() {
+    std::unique_ptr<DataSetChange> change;
+    if (ShowImportDialog(m_db, m_ui, this, {}, &change)) {
+        m_history->Record(std::move(change));
     }
+}
+
+void Main::ShowUndoHistory() {
+    if (!m_undoHistory) {
+        auto* window = new QWidget(this, Qt::Window);
+        window->setObjectName(QStringLiteral("UndoHistory"));
+        window->setWindowTitle(QStringLiteral("Undo History"));
+        auto* layout = new QVBoxLayout(window);
+        auto* view = new QUndoView(&m_history->Stack(), window);
+        view->setObjectName(QStringLiteral("lstHistory"));
+        view->setEmptyLabel(QStringLiteral("<as opened>"));
+        layout->addWidget(view);
+        window->resize(320, 360);
+        m_undoHistory = window;
+    }
+    m_undoHistory->show();
+    m_undoHistory->raise();
+    m_undoHistory->activateWindow();
 }
 
 void Main::ShowAbout() {

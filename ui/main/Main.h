@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+class ChartWindow;
+class DataSetEvents;
+class DataSetHistory;
 class QAction;
 class QLabel;
 class QMenu;
@@ -73,6 +77,14 @@ public:
     QString DataFolder() const { return m_dataFolder; }
     QString SettingsPath() const { return m_settingsPath; }
 
+    // The undo history of the data set and the notice of its changes, which
+    // the windows opened from here follow.
+    DataSetHistory& History() const { return *m_history; }
+    DataSetEvents& Events() const { return *m_events; }
+    // Edit > Undo History: the list of changes, the current one marked; a
+    // click goes back or forward to it.
+    void ShowUndoHistory();
+
 protected:
     // Gives the keyboard back to the window a modal dialog came from once it closes.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +109,7 @@ private:
     void ShowCategoryListOf(CategoryKind kind);
     void ShowAbout();
     void EditLists();
+    void ImportRecords();
     void OpenHelp();
 
     TimelineDatabase& m_db;
@@ -107,7 +120,12 @@ private:
     QString m_dataFolder;
     QString m_settingsPath;
     QLabel* m_image = nullptr;
+    DataSetEvents* m_events = nullptr;
+    DataSetHistory* m_history = nullptr;
     TimelineViews* m_views = nullptr;
+    QPointer<ChartWindow> m_peopleChart;
+    QPointer<ChartWindow> m_eventsChart;
+    QPointer<QWidget> m_undoHistory;
     QMenu* m_files = nullptr;
     QAction* m_recentEnd = nullptr;  // the separator after the recent files
     QList<QAction*> m_recentItems;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,12 +25,15 @@
 
 #include "PrintTline.h"
 #include "SelectionWindows.h"
+#include "core/DataSetEvents.h"
 #include "core/NumberBox.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
+#include "ui/entry/ContemporariesWindow.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -151,8 +155,8 @@ QRect UsableOuterGeometry(const WindowGeometry& geometry, const WindowGeometry& 
 }
 
 TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& db,
-                           UserInterface& ui, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_traits(traits), m_db(db), m_ui(ui) {
+                           UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : QWidget(parent, Qt::Window), m_traits(traits), m_db(db), m_ui(ui), m_history(history) {
     setObjectName(QLatin1StringView(traits.WindowName));
     setWindowTitle(QLatin1StringView(traits.Caption));
 
@@ -249,7 +253,20 @@ TimelineView::TimelineView(const TimelineViewTraits& traits, TimelineDatabase& d
         addAction(action);
     }
 
-    m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this); };
+    m_showEntry = [this] { m_traits.ShowEntry(m_db, m_ui, this, m_history); };
+    if (m_history) {
+        connect(&m_history->Events(), &DataSetEvents::Changed, this, [this](DataSetParts parts) {
+            if (isVisible() &&
+                (parts & (DataSetPart::Lists | DataSetPart::Selection | DataSetPart::Replaced))) {
+                Build();
+                m_db.*(m_traits.ChangedFlag) = false;
+            }
+        });
+    }
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        ContextMenuAt(position)->exec(m_text->viewport()->mapToGlobal(position));
+    });
     m_text->setFocus();
 }
 
@@ -515,21 +532,59 @@ void TimelineView::Click() {
     m_showEntry();
 }
 
-void TimelineView::Select() {
-    const std::unique_ptr<QDialog> selection = m_traits.MakeSelection(m_db, this);
-    if (selection->exec() == QDialog::Accepted) {
-        RebuildOpenViews(m_db);
-    } else if (m_traits.RebuildAfterSelect) {
-        Build();
+int TimelineView::RecordOfLine(int line) const {
+    const int count = (m_db.*(m_traits.Count))();
+    if (line < 0 || line >= static_cast<int>(m_lineRecords.size())) {
+        return -1;
+    }
+    const int record = m_lineRecords[static_cast<size_t>(line)];
+    return record < count ? record : -1;
+}
+
+std::unique_ptr<QMenu> TimelineView::ContextMenuAt(QPoint position) {
+    std::unique_ptr<QMenu> menu(m_text->createStandardContextMenu(position));
+    RebuildIfStale();
+    // Below the last line stands no record, as for a click.
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    const int line = position.y() <= m_text->cursorRect(end).bottom()
+                         ? m_text->cursorForPosition(position).blockNumber()
+                         : -1;
+    const int record = RecordOfLine(line);
+    menu->addSeparator();
+    QAction* item = menu->addAction(QStringLiteral("Contemporaries\u2026"));
+    item->setObjectName(QStringLiteral("mnuContemporaries"));
+    if (record < 0) {
+        item->setEnabled(false);
+        return menu;
+    }
+    const QString& name = m_traits.Kind == RecordKind::People
+                              ? m_db.People[static_cast<size_t>(record)].Name
+                              : m_db.Events[static_cast<size_t>(record)].Name;
+    // An ampersand in a name is text, not a mnemonic.
+    item->setText(QStringLiteral("Contemporaries of %1\u2026")
+                      .arg(QString(name).replace(u'&', QStringLiteral("&&"))));
+    connect(item, &QAction::triggered, this, [this, line] { ShowContemporaries(line); });
+    return menu;
+}
+
+void TimelineView::ShowContemporaries(int line) {
+    const int record = RecordOfLine(line);
+    if (record >= 0) {
+        ::ShowContemporaries(m_db, m_ui, m_traits.Kind, record, this, m_history);
     }
 }
 
-void TimelineView::RebuildOpenViews(TimelineDatabase& db) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* view = qobject_cast<TimelineView*>(window);
-        if (view && &view->m_db == &db && view->isVisible()) {
-            view->Build();
+void TimelineView::Select() {
+    const std::unique_ptr<QDialog> selection = m_traits.MakeSelection(m_db, this);
+    if (selection->exec() == QDialog::Accepted) {
+        if (m_history) {
+            m_history->Events().Announce(DataSetPart::Selection);
+        } else {
+            Build();
         }
+    } else if (m_traits.RebuildAfterSelect) {
+        Build();
     }
 }
 
@@ -747,8 +802,8 @@ void TimelineView::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &TimelineView::PlaceAgainOnceFramed);
 }
 
-Ptime::Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : TimelineView(PeopleViewTraits(), db, ui, parent) {}
+Ptime::Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : TimelineView(PeopleViewTraits(), db, ui, parent, history) {}
 
-Etime::Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : TimelineView(EventsViewTraits(), db, ui, parent) {}
+Etime::Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent, DataSetHistory* history)
+    : TimelineView(EventsViewTraits(), db, ui, parent, history) {}

@@ -12,9 +12,11 @@
 #include "core/TimelineDatabase.h"
 #include "timeline/TimelineText.h"
 
+class DataSetHistory;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QTextBlock;
@@ -34,7 +36,7 @@ struct TimelineViewTraits {
     WindowGeometry DefaultGeometry;
     int (TimelineDatabase::*Count)() const;
     int (*AtLine)(const TimelineDatabase&, int);
-    void (*ShowEntry)(TimelineDatabase&, UserInterface&, QWidget*);
+    void (*ShowEntry)(TimelineDatabase&, UserInterface&, QWidget*, DataSetHistory*);
     std::unique_ptr<QDialog> (*MakeSelection)(TimelineDatabase&, QWidget*);
     bool RebuildAfterSelect;
 };
@@ -60,11 +62,14 @@ inline int ViewProgressDelayMs = 500;
 
 // A timeline window: one line of timeline text per selected record in an
 // editable fixed-pitch text area; a click opens the record of the caret's line.
+// With a history, the view builds its text again at once when the lists or the
+// selection change; a change of records only marks the text stale, and the
+// next click builds it again. Its entry windows store through the history.
 class TimelineView : public QWidget {
     Q_OBJECT
 public:
     TimelineView(const TimelineViewTraits& traits, TimelineDatabase& db, UserInterface& ui,
-                 QWidget* parent);
+                 QWidget* parent, DataSetHistory* history = nullptr);
     ~TimelineView() override;
 
     // Builds the text and shows the window.
@@ -79,14 +84,12 @@ public:
     // caret's line, or say there is none.
     void Click();
 
-    // The menu commands. OK in the selection window rebuilds every open view.
+    // The menu commands. OK in the selection window rebuilds every open view
+    // (through the history's events; without a history, this view).
     void Select();
     void Stats();
     void Print();
     void Exit();
-
-    // Rebuilds every timeline view open on db, after its selection changed.
-    static void RebuildOpenViews(TimelineDatabase& db);
 
     // Finding a record by a part of its name (case ignored) among the shown
     // lines: Ctrl+F shows the find bar, F3 and Shift+F3 go to the next and the
@@ -104,6 +107,14 @@ public:
     void ShowGoToYear();
     void GoToYear(int year);
     QWidget* FindBar() const { return m_findBar; }
+
+    // The record of a line of the text (from 0) as last built, or -1.
+    int RecordOfLine(int line) const;
+    // The context menu of the text at a viewport point: the text area's own
+    // items and the contemporaries of the record of the line there.
+    std::unique_ptr<QMenu> ContextMenuAt(QPoint position);
+    // Shows who lived at the same time as the record of a line.
+    void ShowContemporaries(int line);
 
     QPlainTextEdit* TextArea() const { return m_text; }
     // The text as the area holds it, lines separated by CR LF.
@@ -154,6 +165,7 @@ private:
     const TimelineViewTraits& m_traits;
     TimelineDatabase& m_db;
     UserInterface& m_ui;
+    DataSetHistory* m_history;
     QMenuBar* m_menu;
     QLabel* m_notice;
     QPlainTextEdit* m_text;
@@ -180,14 +192,16 @@ private:
 class Ptime : public TimelineView {
     Q_OBJECT
 public:
-    Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+    Ptime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
+          DataSetHistory* history = nullptr);
 };
 
 // The Events Timeline window.
 class Etime : public TimelineView {
     Q_OBJECT
 public:
-    Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+    Etime(TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
+          DataSetHistory* history = nullptr);
 };
 
 // Where a window stored at geometry (twips, outer size) should stand so that it

@@ -5,8 +5,9 @@
 #include "TimelineView.h"
 #include "core/TimelineDatabase.h"
 
-TimelineViews::TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
-    : QObject(parent), m_db(db), m_ui(ui), m_parent(parent) {}
+TimelineViews::TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                             DataSetHistory* history)
+    : QObject(parent), m_db(db), m_ui(ui), m_parent(parent), m_history(history) {}
 
 TimelineViews::~TimelineViews() {
     CloseBoth();
@@ -17,7 +18,7 @@ namespace {
 // Opens a view afresh, or brings an open one forward without rebuilding it.
 template <typename View>
 void ShowView(QPointer<TimelineView>& view, TimelineDatabase& db, UserInterface& ui,
-              QWidget* parent) {
+              QWidget* parent, DataSetHistory* history) {
     if (view && view->isVisible()) {
         if (view->isMinimized()) {
             view->showNormal();
@@ -26,7 +27,7 @@ void ShowView(QPointer<TimelineView>& view, TimelineDatabase& db, UserInterface&
         view->activateWindow();
         return;
     }
-    view = new View(db, ui, parent);
+    view = new View(db, ui, parent, history);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->Open();
 }
@@ -34,8 +35,8 @@ void ShowView(QPointer<TimelineView>& view, TimelineDatabase& db, UserInterface&
 }  // namespace
 
 void TimelineViews::ShowBoth() {
-    ShowView<Ptime>(m_people, m_db, m_ui, m_parent);
-    ShowView<Etime>(m_events, m_db, m_ui, m_parent);
+    ShowView<Ptime>(m_people, m_db, m_ui, m_parent, m_history);
+    ShowView<Etime>(m_events, m_db, m_ui, m_parent, m_history);
 }
 
 void TimelineViews::CloseBoth() {
@@ -46,16 +47,5 @@ void TimelineViews::CloseBoth() {
             // refer to a data set that is about to be replaced.
             delete view->data();
         }
-    }
-}
-
-void TimelineViews::RebuildOpen() {
-    if (m_people) {
-        m_people->Build();
-        m_db.PeopleChanged = false;
-    }
-    if (m_events) {
-        m_events->Build();
-        m_db.EventsChanged = false;
     }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class DataSetHistory;
 class QWidget;
 class TimelineDatabase;
 class TimelineView;
@@ -12,7 +13,8 @@ class UserInterface;
 class TimelineViews : public QObject {
     Q_OBJECT
 public:
-    TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent);
+    TimelineViews(TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+                  DataSetHistory* history = nullptr);
     ~TimelineViews() override;
 
     // Shows both views, people first, without blocking; a view already open is
@@ -21,13 +23,12 @@ public:
     // Closes both views if they are open; they keep their geometry in the data set.
     // Views the user closed are gone already.
     void CloseBoth();
-    // Rebuilds the text of the views that are open, as after a change to the data.
-    void RebuildOpen();
 
 private:
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     QWidget* m_parent;
+    DataSetHistory* m_history;
     QPointer<TimelineView> m_people;
     QPointer<TimelineView> m_events;
 };

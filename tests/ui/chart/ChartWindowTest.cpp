@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ModalWindows.h"
 #include "support/ProgramRun.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
@@ -63,11 +67,8 @@ protected:
 // wholly inside the screen less its panels.
 TEST_F(ChartWindowTest, OpensInsideTheScreen) {
     QWidget owner;
-    ShowChartWindow(RecordKind::People, db, ui, &owner);
-    ChartWindow* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        window = window ? window : qobject_cast<ChartWindow*>(top);
-    }
+    QPointer<ChartWindow> window;
+    ShowChartWindow(window, RecordKind::People, db, ui, &owner);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QRect screen = window->screen()->availableGeometry();
@@ -332,6 +333,52 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
     EXPECT_FALSE(window->WriteExport(choice, bad));
     ASSERT_EQ(ui.Messages().size(), 1);
     EXPECT_TRUE(ui.Messages().constFirst().contains(bad));
+}
+
+}  // namespace
+
+namespace {
+
+// The context menu of a bar asks about its record, and of any point about its
+// year; a double click on the axis asks about the year under it.
+TEST_F(ChartWindowTest, AsksWhoLivedAtTheSameTimeAsABarOrInAYear) {
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    for (int i = 0; i < 6; ++i) {
+        canvas.ZoomIn();
+    }
+    canvas.GoToYear(1810);
+    QStringList titles;
+    ModalWatcher watcher(
+        [&](QWidget* modal) {
+            titles << modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        },
+        ModalWatcher::Times::Every);
+
+    // Granite is the first bar; Hidden is not selected.
+    const QPoint onGranite = PointOf(canvas, 0);
+    const std::unique_ptr<QMenu> menu = window->ContextMenuAt(onGranite);
+    auto* ofBar = menu->findChild<QAction*>(QStringLiteral("mnuContemporaries"));
+    ASSERT_NE(ofBar, nullptr);
+    EXPECT_EQ(ofBar->text(), QStringLiteral("Contemporaries of Granite\u2026"));
+    ofBar->trigger();
+    auto* inYear = menu->findChild<QAction*>(QStringLiteral("mnuInYear"));
+    ASSERT_NE(inYear, nullptr);
+    const int year = canvas.YearAt(onGranite.x());
+    EXPECT_EQ(inYear->text(),
+              QStringLiteral("Who was alive in %1, and what was happening\u2026").arg(year));
+
+    // Away from the bars only the year is offered.
+    const std::unique_ptr<QMenu> below =
+        window->ContextMenuAt(QPoint(5, canvas.viewport()->height() - 5));
+    EXPECT_EQ(below->findChild<QAction*>(QStringLiteral("mnuContemporaries")), nullptr);
+    EXPECT_NE(below->findChild<QAction*>(QStringLiteral("mnuInYear")), nullptr);
+
+    const QPoint onAxis(onGranite.x(), static_cast<int>(ChartAxisHeight / 2));
+    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, onAxis);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Contemporaries of Granite: 1 person, 0 events"),
+                                   QStringLiteral("In %1: 2 people, 0 events").arg(year)}));
 }
 
 }  // namespace

@@ -1056,7 +1056,7 @@ TEST(EventsEntry, BothNationBoxesOfferTheNationsAndMayNameOneTwice) {
 TEST(EntryWindows, EntryPointsShowTheWindowModally) {
     struct Case {
         const char* window;
-        void (*show)(TimelineDatabase&, UserInterface&, QWidget*);
+        void (*show)(TimelineDatabase&, UserInterface&, QWidget*, DataSetHistory*);
     };
     const Case cases[] = {{"PEntry", ShowPeopleEntry}, {"eEntry", ShowEventsEntry}};
     for (const Case& c : cases) {
@@ -1077,7 +1077,7 @@ TEST(EntryWindows, EntryPointsShowTheWindowModally) {
             modal->findChild<QPlainTextEdit*>(QStringLiteral("desc"))->setPlainText("stored");
             modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
-        c.show(db, ui, nullptr);
+        c.show(db, ui, nullptr, nullptr);
         EXPECT_EQ(watcher.Seen, 1);
         const bool people = QLatin1StringView(c.window) == QLatin1StringView("PEntry");
         EXPECT_EQ(shownName, people ? "P1" : "E1");
@@ -1124,44 +1124,48 @@ TEST_P(EntryControlsTest, StandsWhereTheFormPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     People, EntryControlsTest,
-    ::testing::Values(ControlCase{"PEntry", "Combo1", nullptr, {360, 120, 4575, 525}},
-                      ControlCase{"PEntry", "cboFaction", nullptr, {360, 960, 2775, 360}},
-                      ControlCase{"PEntry", "cboOccupation", nullptr, {3240, 960, 2895, 360}},
-                      ControlCase{"PEntry", "Label1", "Date 1", {360, 1680, 1335, 255}},
-                      ControlCase{"PEntry", "date1", nullptr, {360, 2040, 855, 420}},
-                      ControlCase{"PEntry", "Frame1", "Type", {1440, 1680, 1335, 1815}},
-                      ControlCase{"PEntry", "Option2", "Approx", {120, 840, 1095, 375}},
-                      ControlCase{"PEntry", "Label2", "Date 2", {3600, 1680, 615, 255}},
-                      ControlCase{"PEntry", "date2", nullptr, {3480, 2040, 855, 420}},
-                      ControlCase{"PEntry", "Frame2", "Type", {4440, 1680, 1335, 1815}},
-                      ControlCase{"PEntry", "Option6", "Reign", {120, 1320, 1095, 375}},
-                      ControlCase{"PEntry", "desc", nullptr, {360, 3600, 5415, 735}},
-                      ControlCase{"PEntry", "cmdNext", "Next", {6360, 240, 855, 495}},
-                      ControlCase{"PEntry", "cmdPrev", "Prev", {6360, 960, 855, 495}},
-                      ControlCase{"PEntry", "cmdNew", "New", {6360, 2040, 855, 495}},
-                      ControlCase{"PEntry", "cmdDelete", "Delete", {6360, 2880, 855, 495}},
-                      ControlCase{"PEntry", "cmdOK", "OK", {6360, 3840, 855, 495}}));
+    ::testing::Values(
+        ControlCase{"PEntry", "Combo1", nullptr, {360, 120, 4575, 525}},
+        ControlCase{"PEntry", "cboFaction", nullptr, {360, 960, 2775, 360}},
+        ControlCase{"PEntry", "cboOccupation", nullptr, {3240, 960, 2895, 360}},
+        ControlCase{"PEntry", "Label1", "Date 1", {360, 1680, 1335, 255}},
+        ControlCase{"PEntry", "date1", nullptr, {360, 2040, 855, 420}},
+        ControlCase{"PEntry", "Frame1", "Type", {1440, 1680, 1335, 1815}},
+        ControlCase{"PEntry", "Option2", "Approx", {120, 840, 1095, 375}},
+        ControlCase{"PEntry", "Label2", "Date 2", {3600, 1680, 615, 255}},
+        ControlCase{"PEntry", "date2", nullptr, {3480, 2040, 855, 420}},
+        ControlCase{"PEntry", "Frame2", "Type", {4440, 1680, 1335, 1815}},
+        ControlCase{"PEntry", "Option6", "Reign", {120, 1320, 1095, 375}},
+        ControlCase{"PEntry", "desc", nullptr, {360, 3600, 5415, 735}},
+        ControlCase{"PEntry", "cmdNext", "Next", {6360, 240, 855, 495}},
+        ControlCase{"PEntry", "cmdPrev", "Prev", {6360, 960, 855, 495}},
+        ControlCase{"PEntry", "cmdNew", "New", {6360, 2040, 855, 495}},
+        ControlCase{"PEntry", "cmdDelete", "Delete", {6360, 2880, 855, 495}},
+        ControlCase{"PEntry", "cmdOK", "OK", {6360, 3840, 855, 495}},
+        ControlCase{"PEntry", "cmdContemporaries", "Conte&mporaries", {5040, 135, 1215, 495}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Events, EntryControlsTest,
-    ::testing::Values(ControlCase{"eEntry", "Combo1", nullptr, {360, 120, 4575, 525}},
-                      ControlCase{"eEntry", "cboNation1", nullptr, {360, 960, 2775, 360}},
-                      ControlCase{"eEntry", "cboGroup", nullptr, {3360, 960, 2775, 360}},
-                      ControlCase{"eEntry", "cboNation2", nullptr, {360, 1560, 2775, 360}},
-                      ControlCase{"eEntry", "Label1", "Date 1", {360, 2520, 1335, 255}},
-                      ControlCase{"eEntry", "date1", nullptr, {360, 3000, 855, 420}},
-                      ControlCase{"eEntry", "Frame1", "Type", {1440, 2400, 1335, 1815}},
-                      ControlCase{"eEntry", "Option1", "Known", {120, 360, 1095, 375}},
-                      ControlCase{"eEntry", "Label2", "Date 2", {3360, 2520, 615, 255}},
-                      ControlCase{"eEntry", "date2", nullptr, {3360, 3000, 855, 420}},
-                      ControlCase{"eEntry", "Frame2", "Type", {4440, 2400, 1335, 1815}},
-                      ControlCase{"eEntry", "Option5", "Approx", {120, 840, 1095, 375}},
-                      ControlCase{"eEntry", "desc", nullptr, {360, 4320, 5415, 735}},
-                      ControlCase{"eEntry", "cmdNext", "Next", {6360, 240, 855, 495}},
-                      ControlCase{"eEntry", "cmdPrev", "Prev", {6360, 960, 855, 495}},
-                      ControlCase{"eEntry", "cmdNew", "New", {6360, 2640, 855, 495}},
-                      ControlCase{"eEntry", "cmdDelete", "Delete", {6360, 3480, 855, 495}},
-                      ControlCase{"eEntry", "cmdOK", "OK", {6360, 4560, 855, 495}}));
+    ::testing::Values(
+        ControlCase{"eEntry", "Combo1", nullptr, {360, 120, 4575, 525}},
+        ControlCase{"eEntry", "cboNation1", nullptr, {360, 960, 2775, 360}},
+        ControlCase{"eEntry", "cboGroup", nullptr, {3360, 960, 2775, 360}},
+        ControlCase{"eEntry", "cboNation2", nullptr, {360, 1560, 2775, 360}},
+        ControlCase{"eEntry", "Label1", "Date 1", {360, 2520, 1335, 255}},
+        ControlCase{"eEntry", "date1", nullptr, {360, 3000, 855, 420}},
+        ControlCase{"eEntry", "Frame1", "Type", {1440, 2400, 1335, 1815}},
+        ControlCase{"eEntry", "Option1", "Known", {120, 360, 1095, 375}},
+        ControlCase{"eEntry", "Label2", "Date 2", {3360, 2520, 615, 255}},
+        ControlCase{"eEntry", "date2", nullptr, {3360, 3000, 855, 420}},
+        ControlCase{"eEntry", "Frame2", "Type", {4440, 2400, 1335, 1815}},
+        ControlCase{"eEntry", "Option5", "Approx", {120, 840, 1095, 375}},
+        ControlCase{"eEntry", "desc", nullptr, {360, 4320, 5415, 735}},
+        ControlCase{"eEntry", "cmdNext", "Next", {6360, 240, 855, 495}},
+        ControlCase{"eEntry", "cmdPrev", "Prev", {6360, 960, 855, 495}},
+        ControlCase{"eEntry", "cmdNew", "New", {6360, 2640, 855, 495}},
+        ControlCase{"eEntry", "cmdDelete", "Delete", {6360, 3480, 855, 495}},
+        ControlCase{"eEntry", "cmdOK", "OK", {6360, 4560, 855, 495}},
+        ControlCase{"eEntry", "cmdContemporaries", "Conte&mporaries", {5040, 135, 1215, 495}}));
 
 // Every category box says what it is for, on screen and to assistive tools,
 // and Alt with the label's letter goes to it.
@@ -1220,13 +1224,13 @@ TEST(EntryWindows, CaptionsFontsAndTabOrder) {
          {7365, 4680},
          {"Combo1", "cboFaction", "cboOccupation", "date1", "Option1", "Option2", "Option3",
           "date2", "Option4", "Option5", "Option6", "desc", "cmdNext", "cmdPrev", "cmdNew",
-          "cmdDelete", "cmdOK"}},
+          "cmdDelete", "cmdOK", "cmdContemporaries"}},
         {"eEntry",
          "Events Entry",
          {7560, 5415},
          {"Combo1", "cboNation1", "cboGroup", "cboNation2", "date1", "Option1", "Option2",
           "Option3", "date2", "Option4", "Option5", "Option6", "desc", "cmdNext", "cmdPrev",
-          "cmdNew", "cmdDelete", "cmdOK"}},
+          "cmdNew", "cmdDelete", "cmdOK", "cmdContemporaries"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);

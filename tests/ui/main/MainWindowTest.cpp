@@ -161,8 +161,8 @@ TEST_F(MainWindowTest, StartsWithTheMenusInOrderAndTheDataCommandsDisabled) {
     EXPECT_EQ(db.LineBreak, QStringLiteral("\r\n"));
 
     EXPECT_EQ(Names(w.menuBar()->actions()),
-              QStringList({"mnufile", "mnupeople", "mnuevents", "mnudisplay", "mnucharts",
-                           "mnureports", "mnuHelp"}));
+              QStringList({"mnufile", "mnuedit", "mnupeople", "mnuevents", "mnudisplay",
+                           "mnucharts", "mnureports", "mnuHelp"}));
     EXPECT_EQ(Names(Item("mnucharts")->menu()->actions()),
               QStringList({"mnuPeopleChart", "mnuEventsChart"}));
     EXPECT_EQ(Names(Item("mnufile")->menu()->actions()),

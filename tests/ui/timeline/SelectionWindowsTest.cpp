@@ -10,10 +10,12 @@
 
 #include <memory>
 
+#include "core/DataSetEvents.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedUserInterface.h"
 #include "timeline/DateRange.h"
 #include "timeline/SelectionTestData.h"
+#include "ui/common/DataSetHistory.h"
 #include "ui/timeline/SelectionWindows.h"
 #include "ui/timeline/TimelineView.h"
 
@@ -156,8 +158,11 @@ TEST_F(SelectionWindowsTest, LeavingAYearBoxKeepsItsNumberWithinTheEditorsYears)
 }
 
 TEST_F(SelectionWindowsTest, OkAppliesTheChoiceAndRebuildsEveryOpenView) {
-    auto people = std::make_unique<Ptime>(db, ui);
-    auto events = std::make_unique<Etime>(db, ui);
+    // The views hear of the choice through the data set's events.
+    DataSetEvents notices;
+    DataSetHistory history(db, notices);
+    auto people = std::make_unique<Ptime>(db, ui, nullptr, &history);
+    auto events = std::make_unique<Etime>(db, ui, nullptr, &history);
     people->Open();
     events->Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(events.get()));

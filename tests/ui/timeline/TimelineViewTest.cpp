@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -421,7 +422,7 @@ TEST_F(TimelineViewTest, ViewScrollsToTheFirstSelectedRecord) {
     EXPECT_EQ(opened[0].first, 0);  // the click still opens the first record
 
     text->horizontalScrollBar()->setValue(0);
-    TimelineView::RebuildOpenViews(db);  // what OK in a selection window does
+    people->Build();  // what a view does when OK in a selection window is announced
     EXPECT_TRUE(FirstRecordInView(text)) << "after a new selection";
     EXPECT_EQ(people->CaretOffset(), 0);
 }
@@ -698,6 +699,50 @@ TEST(LineOfCaret, CountsTheLineBreaksBeforeTheCaret) {
         EXPECT_EQ(LineOfCaret(text, c.caret, c.cap), c.line) << c.caret << " cap " << c.cap;
     }
     EXPECT_EQ(LineOfCaret(QTextDocument(), 0, 5), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The context menu of a line asks who lived at the same time as its record.
+TEST_F(TimelineViewTest, ContextMenuOfALineShowsItsContemporaries) {
+    auto people = OpenView<Ptime>();
+    QPlainTextEdit* text = people->TextArea();
+    const auto pointOfLine = [text](int line) {
+        QTextCursor cursor(text->document()->findBlockByNumber(line));
+        return text->cursorRect(cursor).center();
+    };
+    // The first line is Granite's; the second line Mill's, the third Weir's.
+    EXPECT_EQ(people->ContextMenuAt(pointOfLine(2))
+                  ->findChild<QAction*>(QStringLiteral("mnuContemporaries"))
+                  ->text(),
+              QStringLiteral("Contemporaries of Weir\u2026"));
+    const std::unique_ptr<QMenu> menu = people->ContextMenuAt(pointOfLine(0));
+    auto* item = menu->findChild<QAction*>(QStringLiteral("mnuContemporaries"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Contemporaries of Granite\u2026"));
+    EXPECT_TRUE(item->isEnabled());
+    // The text area's own items stay.
+    EXPECT_GT(menu->actions().size(), 2);
+
+    QString title;
+    ModalWatcher watcher([&](QWidget* modal) {
+        title = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    item->trigger();
+    EXPECT_EQ(watcher.Seen, 1);
+    // Mill and Weir were gone by 1809; Hidden and Unseen are not selected.
+    EXPECT_EQ(title, QStringLiteral("Contemporaries of Granite: 0 people, 2 events"));
+
+    // Below the last line there is no record.
+    const std::unique_ptr<QMenu> below =
+        people->ContextMenuAt(QPoint(5, text->viewport()->height() - 5));
+    EXPECT_FALSE(below->findChild<QAction*>(QStringLiteral("mnuContemporaries"))->isEnabled());
+    EXPECT_EQ(people->RecordOfLine(0), 0);
+    EXPECT_EQ(people->RecordOfLine(1), 2);
+    EXPECT_EQ(people->RecordOfLine(3), -1);
 }
 
 }  // namespace
