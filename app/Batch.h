@@ -2,5 +2,6 @@
 
 #include "BatchCommandLine.h"
 
-// Runs a batch command and returns the exit status: 0 done, 1 failed, 2 usage.
-int RunBatch(int& argc, char** argv);
+// Runs what the command line came to in batch mode and returns the exit
+// status: 0 done, 1 failed, 2 usage.
+int RunBatch(int& argc, char** argv, const ParsedCommandLine& parsed);

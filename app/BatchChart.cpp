@@ -34,9 +34,7 @@ int RunChartCommand(const BatchRequest& request) {
     }
     // The text the view holds right after the Timeline command.
     ComputeDateRange(db);
-    const TimelineKind kind =
-        request.Kind == QLatin1String("people") ? TimelineKind::People : TimelineKind::Events;
-    const TimelineText timeline = BuildTimelineText(db, kind);
+    const TimelineText timeline = BuildTimelineText(db, request.Kind);
     QString note;
     if (timeline.Shown < timeline.Selected) {
         QTextStream(stderr) << "tessaline: the chart shows " << timeline.Shown << " of "
@@ -44,9 +42,7 @@ int RunChartCommand(const BatchRequest& request) {
         note = QStringLiteral("Shows ") + QString::number(timeline.Shown) + QStringLiteral(" of ") +
                QString::number(timeline.Selected) + QStringLiteral(" selected records");
     }
-    // As the options window leaves it: 10 .. 300 years, then a whole number.
-    const int yearsPerLine =
-        YearsPerLine(YearsPerLineText(request.Years.value_or(QStringLiteral("80"))));
+    const int yearsPerLine = request.YearsPerLine;
 
     ChartUserInterface ui;
     if (!request.Pdf.isEmpty()) {

@@ -8,8 +8,8 @@ int RunContemporariesCommand(const BatchRequest& request) {
     if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
-    const bool people = request.Kind == QLatin1StringView("people");
-    const TimelineKind kind = people ? TimelineKind::People : TimelineKind::Events;
+    const bool people = request.Kind == RecordKind::People;
+    const RecordKind kind = people ? RecordKind::People : RecordKind::Events;
     const std::vector<int> named = RecordsNamed(db, kind, request.Name);
     const QString noun = people ? QStringLiteral("person") : QStringLiteral("event");
     if (named.empty()) {

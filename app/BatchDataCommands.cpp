@@ -61,7 +61,7 @@ int RunTimelineCommand(const BatchRequest& request) {
     }
     // What the Timeline command does before the views open.
     ComputeDateRange(db);
-    if (request.Kind == QLatin1String("people")) {
+    if (request.Kind == RecordKind::People) {
         WriteTimeline(db.People, db.RangeStart);
     } else {
         WriteTimeline(db.Events, db.RangeStart);
@@ -82,14 +82,10 @@ int LoadSelectedForBatch(TimelineDatabase& db, const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
-    if (!request.Selection.Any()) {
+    if (!request.Selection) {
         return 0;
     }
-    const Parsed<SelectionRequest> parsed = ParseSelection(request.Selection);
-    if (!parsed.Value) {
-        return UsageError(parsed.Error);
-    }
-    const Parsed<SelectionChoice> choice = ResolveSelection(db, *parsed.Value);
+    const Parsed<SelectionChoice> choice = ResolveSelection(db, *request.Selection);
     if (!choice.Value) {
         return UsageError(choice.Error);
     }

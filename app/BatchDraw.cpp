@@ -1,29 +1,7 @@
 #include "BatchCommands.h"
-#include "BatchOutput.h"
 #include "core/TimelineDatabase.h"
 #include "drawing/ChartExport.h"
 #include "drawing/ChartModel.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<int> Year(const std::optional<QString>& text) {
-    // The command line has checked the numbers.
-    return text ? std::optional<int>(text->trimmed().toInt()) : std::nullopt;
-}
-
-QPageSize::PageSizeId Paper(const std::optional<QString>& name) {
-    if (name == u"a3"_s) {
-        return QPageSize::A3;
-    }
-    if (name == u"letter"_s) {
-        return QPageSize::Letter;
-    }
-    return QPageSize::A4;
-}
-
-}  // namespace
 
 int RunDrawCommand(const BatchRequest& request) {
     TimelineDatabase db;
@@ -31,15 +9,13 @@ int RunDrawCommand(const BatchRequest& request) {
         return status;
     }
     WallChartOptions options;
-    options.Paper = Paper(request.Paper);
+    options.Paper = request.Paper.value_or(QPageSize::A4);
     options.Landscape = request.Landscape;
     options.Packed = request.Packed;
-    options.From = Year(request.From);
-    options.To = Year(request.To);
-    // The command line has checked the word.
-    options.Years = YearStyleFromWord(request.Era.value_or(u"bc"_s)).value_or(YearStyle::Bc);
-    const ChartKind kind = request.Kind == u"people"_s ? ChartKind::People : ChartKind::Events;
-    const ChartModel model = BuildChartModel(db, kind, options.From, options.To);
+    options.From = request.DrawFrom;
+    options.To = request.DrawTo;
+    options.Years = request.Era;
+    const ChartModel model = BuildChartModel(db, request.Kind, options.From, options.To);
 
     QString error;
     bool written = false;
@@ -53,10 +29,11 @@ int RunDrawCommand(const BatchRequest& request) {
         const ChartPicture picture =
             WholeChartPicture(model, layout, options.PixelsPerYear, options.Colours, options.From,
                               options.To, options.Years);
+        const bool svg = !request.Svg.isEmpty();
         QString note;
-        written = !request.Svg.isEmpty()
-                      ? WriteChartSvg(request.Svg, model, layout, picture, &error)
-                      : WriteChartPng(request.Png, model, layout, picture, 1.0, &error, &note);
+        written = WriteChartPicture(svg ? ChartFileFormat::Svg : ChartFileFormat::Png,
+                                    svg ? request.Svg : request.Png, model, layout, picture, 1.0,
+                                    &error, &note);
         if (written && !note.isEmpty()) {
             BatchUserInterface().ShowMessage(note, QString());
         }

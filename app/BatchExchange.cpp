@@ -6,21 +6,13 @@
 
 #include <QFileInfo>
 
-namespace {
-
-RecordKind KindOf(const BatchRequest& request) {
-    return request.Kind == QLatin1StringView("people") ? RecordKind::People : RecordKind::Events;
-}
-
-}  // namespace
-
 int RunExportCommand(const BatchRequest& request) {
     TimelineDatabase db;
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
     BatchUserInterface ui;
-    return ExportCsvFile(db, KindOf(request), request.Exchange, ui) ? 0 : 1;
+    return ExportCsvFile(db, request.Kind, request.Exchange, ui) ? 0 : 1;
 }
 
 int RunImportCommand(const BatchRequest& request) {
@@ -30,7 +22,7 @@ int RunImportCommand(const BatchRequest& request) {
     }
     BatchUserInterface ui;
     QString summary;
-    if (!ImportFile(db, KindOf(request), request.Exchange, ui, &summary)) {
+    if (!ImportFile(db, request.Kind, request.Exchange, ui, &summary)) {
         return 1;
     }
     if (!SaveDataFile(db, request.Output, ui, {.ShowSavingMessage = false})) {
@@ -47,11 +39,11 @@ int RunHtmlCommand(const BatchRequest& request) {
         return status;
     }
     WebPageOptions options;
-    options.Era = request.Era == QLatin1StringView("bce")     ? EraStyle::BceCe
-                  : request.Era == QLatin1StringView("plain") ? EraStyle::Plain
-                                                              : EraStyle::BcAd;
+    options.Era = request.Era == YearStyle::Bce     ? EraStyle::BceCe
+                  : request.Era == YearStyle::Plain ? EraStyle::Plain
+                                                    : EraStyle::BcAd;
     options.Packed = request.Packed;
     options.FileName = QFileInfo(request.File).fileName();
     BatchUserInterface ui;
-    return ExportWebPageFile(db, KindOf(request), request.Exchange, options, ui) ? 0 : 1;
+    return ExportWebPageFile(db, request.Kind, request.Exchange, options, ui) ? 0 : 1;
 }

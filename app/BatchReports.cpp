@@ -21,13 +21,13 @@ public:
 
 // After a print into a PDF file: the failure, or any warning (such as lines cut
 // at the right edge), on standard error.
-int PrintOutcome(bool ok, const PrintUserInterface& ui, qsizetype reports) {
+int PrintOutcome(bool ok, const PrintUserInterface& ui) {
     if (!ok) {
         return Failure(ui.Messages.isEmpty() ? QStringLiteral("printing failed")
                                              : ui.Messages.constLast());
     }
-    for (qsizetype i = 0; i < ui.Messages.size() - reports; ++i) {
-        Failure(ui.Messages[i]);
+    for (const QString& warning : ui.Messages) {
+        Failure(warning);
     }
     return 0;
 }
@@ -39,24 +39,20 @@ int RunReportCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
-    // The years as the Report Writer's boxes hold them once they are left: the
-    // start within the date range, the end between the start and the range's end.
-    const double from = Clamp(request.From ? TextToNumber(*request.From) : db.RangeStart,
-                              db.RangeStart, db.RangeEnd);
-    const double to =
-        Clamp(request.To ? TextToNumber(*request.To) : db.RangeEnd, from, db.RangeEnd);
-    const ReportKind kind =
-        request.Kind == QLatin1String("people") ? ReportKind::People : ReportKind::Events;
+    // The years as the Report Writer's boxes hold them once they are left.
+    const double from =
+        ReportStartYear(request.ReportFrom.value_or(db.RangeStart), db.RangeStart, db.RangeEnd);
+    const double to = ReportEndYear(request.ReportTo.value_or(db.RangeEnd), from, db.RangeEnd);
     const ReportOptions options{.Dates = request.Dates,
                                 .Groupings = request.Groupings,
                                 .Descriptions = request.Descriptions};
-    const QString text = BuildReportText(db, kind, from, to, options);
+    const QString text = BuildReportText(db, request.Kind, from, to, options);
     if (!request.Pdf.isEmpty()) {
         PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline Report"));
         PrintUserInterface ui;
-        // The count of printed lines is the last message; the desktop shows it.
-        const bool ok = PrintReportText(text, printer, ui) >= 0;
-        return PrintOutcome(ok, ui, 1);
+        // Without the count of printed lines the desktop shows.
+        const bool ok = PrintReportLines(text, printer, ui) >= 0;
+        return PrintOutcome(ok, ui);
     }
     WriteText(text);
     return 0;
@@ -67,20 +63,13 @@ int RunListCommand(const BatchRequest& request) {
     if (!LoadForBatch(db, request.File)) {
         return 1;
     }
-    int kind = ListFactions;
-    if (request.Kind == QLatin1String("occupations")) {
-        kind = ListOccupations;
-    } else if (request.Kind == QLatin1String("groups")) {
-        kind = ListGroups;
-    } else if (request.Kind == QLatin1String("nations")) {
-        kind = ListNations;
-    }
+    const CategoryKind kind = request.List;
     const QStringList lines = CategoryListLines(db, kind);
     if (!request.Pdf.isEmpty()) {
-        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline ") + CategoryListTitle(kind));
+        PdfLinePrinter printer(request.Pdf, QStringLiteral("Tessaline ") + CategoryCaption(kind));
         PrintUserInterface ui;
-        const bool ok = PrintCategoryList(CategoryListTitle(kind), lines, printer, ui);
-        return PrintOutcome(ok, ui, 0);
+        const bool ok = PrintCategoryList(CategoryCaption(kind), lines, printer, ui);
+        return PrintOutcome(ok, ui);
     }
     WriteText(lines.join(db.LineBreak));
     return 0;

@@ -2,8 +2,9 @@
 #include "DesktopEntry.h"
 
 int main(int argc, char** argv) {
-    if (IsBatchInvocation(argc, argv)) {
-        return RunBatch(argc, argv);
+    const ParsedCommandLine parsed = ParseBatchCommandLine(CommandLineArguments(argc, argv));
+    if (parsed.What == ParsedCommandLine::Outcome::Desktop) {
+        return RunDesktop(argc, argv);
     }
-    return RunDesktop(argc, argv);
+    return RunBatch(argc, argv, parsed);
 }

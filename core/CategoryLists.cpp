@@ -14,38 +14,6 @@ bool IsPeopleList(CategoryKind kind) {
 
 }  // namespace
 
-QString CategoryCaption(CategoryKind kind) {
-    switch (kind) {
-        case CategoryKind::Factions:
-            return QStringLiteral("Factions");
-        case CategoryKind::Occupations:
-            return QStringLiteral("Occupations");
-        case CategoryKind::Groups:
-            return QStringLiteral("Groups");
-        case CategoryKind::Nations:
-            break;
-    }
-    return QStringLiteral("Nations");
-}
-
-CategoryList& ListOf(TimelineDatabase& db, CategoryKind kind) {
-    switch (kind) {
-        case CategoryKind::Factions:
-            return db.Factions;
-        case CategoryKind::Occupations:
-            return db.Occupations;
-        case CategoryKind::Groups:
-            return db.Groups;
-        case CategoryKind::Nations:
-            break;
-    }
-    return db.Nations;
-}
-
-const CategoryList& ListOf(const TimelineDatabase& db, CategoryKind kind) {
-    return ListOf(const_cast<TimelineDatabase&>(db), kind);
-}
-
 std::array<int, CategoryCapacity> CountUses(const TimelineDatabase& db, CategoryKind kind) {
     std::array<int, CategoryCapacity> counts{};
     auto count = [&counts](int entry) {

@@ -12,14 +12,6 @@
 // The rules of the list editor, apart from its window: which names an entry
 // may take, how many records use each entry, and applying the edited lists.
 
-enum class CategoryKind { Factions, Occupations, Groups, Nations };
-inline constexpr std::array<CategoryKind, 4> AllCategoryKinds{
-    CategoryKind::Factions, CategoryKind::Occupations, CategoryKind::Groups, CategoryKind::Nations};
-
-QString CategoryCaption(CategoryKind kind);  // "Factions"
-CategoryList& ListOf(TimelineDatabase& db, CategoryKind kind);
-const CategoryList& ListOf(const TimelineDatabase& db, CategoryKind kind);
-
 // Records using each entry, by entry number. An event naming a nation twice
 // counts once for it.
 std::array<int, CategoryCapacity> CountUses(const TimelineDatabase& db, CategoryKind kind);

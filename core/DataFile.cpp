@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "InputFile.h"
 #include "TextColumns.h"
 #include "UserInterface.h"
 #include "timeline/DateRange.h"
@@ -28,20 +29,13 @@ bool LoadDataFile(TimelineDatabase& db, const QString& path, UserInterface& ui) 
         ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, why));
         return false;
     };
-    // Opening a named pipe would wait for a writer, and a device may never end.
-    if (const auto why = NotARegularFile(path)) {
+    QFile file(path);
+    if (const auto why = OpenInputFile(file, MaxDataFileSize, TooLarge)) {
         return fail(*why);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fail(file.errorString());
-    }
-    if (file.size() > MaxDataFileSize) {
-        return fail(TooLarge(file.size()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return fail(file.errorString());
+    QByteArray bytes;
+    if (const auto why = ReadRest(file, bytes)) {
+        return fail(*why);
     }
     file.close();
 

@@ -128,8 +128,6 @@ QString Shown(QByteArrayView line, Cp1252Decoder& decode) {
 // built only when something is wrong, so a good file costs no text formatting.
 enum class Part { Counts, Person, Event, List };
 
-constexpr const char* kListNames[] = {"factions", "occupations", "groups", "nations"};
-
 class Parser {
 public:
     explicit Parser(QByteArrayView bytes) : m_lines(bytes) {}
@@ -179,7 +177,7 @@ QString Parser::What(const char* what) const {
         case Part::List:
             who = QStringLiteral("entry %1 of the %2 list")
                       .arg(m_index)
-                      .arg(QLatin1StringView(kListNames[m_list]));
+                      .arg(CategoryName(AllCategoryKinds[static_cast<size_t>(m_list)]));
             break;
     }
     const QString text = QString::fromLatin1(what);

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kListEntries = CategoryCapacity - 1;
 
-constexpr const char* kListNames[] = {"factions", "occupations", "groups", "nations"};
-
 QStringEncoder FileEncoder() {
     return QStringEncoder("windows-1252", QStringEncoder::Flag::Stateless);
 }
@@ -52,7 +50,7 @@ auto EntryName(size_t list, size_t entry) {
     return [=] {
         return QStringLiteral("entry %1 of the %2 list")
             .arg(entry)
-            .arg(QLatin1StringView(kListNames[list]));
+            .arg(CategoryName(AllCategoryKinds[list]));
     };
 }
 

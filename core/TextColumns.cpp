@@ -198,6 +198,9 @@ double Clamp(QStringView text, double low, double high) {
 }
 
 QString FoldLineBreaks(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        return text;  // shared, not copied
+    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -214,4 +217,36 @@ QString FoldLineBreaks(const QString& text) {
         }
     }
     return out;
+}
+
+namespace {
+
+bool IsBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Length of the line break starting at i: 2 for CR LF, 1 for a lone CR or LF.
+qsizetype BreakLength(const QString& text, qsizetype i) {
+    if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace
+
+DescriptionParts SplitDescription(const QString& text) {
+    qsizetype first = 0;
+    while (first < text.size() && !IsBreak(text[first])) {
+        ++first;
+    }
+    if (first == text.size()) {
+        return {text, QStringLiteral(" ")};
+    }
+    // The rest goes on one line of the data file: further breaks become blanks.
+    return {text.left(first), FoldLineBreaks(text.mid(first + BreakLength(text, first)))};
+}
+
+QString JoinDescription(const QString& first, const QString& rest, const QString& lineBreak) {
+    return rest.isEmpty() ? first : first + lineBreak + rest;
 }

@@ -36,6 +36,20 @@ QString PadLeft(const QString& text, int width);
 // The text on one line: every CR, LF or CR LF folded into one blank.
 QString FoldLineBreaks(const QString& text);
 
+// A description as the records hold it: the first line and the rest, which is a
+// single blank for a description of one line and holds no line break.
+struct DescriptionParts {
+    QString First;
+    QString Rest;
+};
+// Splits at the first line break (CR LF, CR or LF). Every further line break
+// becomes one blank, because the data file holds the rest on one line. The
+// editors, the CSV import and the GEDCOM import all split so.
+DescriptionParts SplitDescription(const QString& text);
+// The text of the description box: the first line, and the rest on a line of
+// its own when there is any.
+QString JoinDescription(const QString& first, const QString& rest, const QString& lineBreak);
+
 // The value limited to low .. high. The lower bound is tested first, so when
 // low is above high the result is high. A fraction stays.
 double Clamp(double value, double low, double high);

@@ -5,6 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "CategoryKind.h"
+#include "RecordKind.h"
+
 // The whole data set of the program: people, events, the four lookup lists and
 // the flags the windows use to tell each other what changed. The program owns
 // exactly one and hands it to every window by reference.
@@ -18,6 +21,11 @@ inline constexpr int CategoryCapacity = 21;
 // Years and other numbers of the data file are 16-bit values.
 inline constexpr int MinFileNumber = -32768;
 inline constexpr int MaxFileNumber = 32767;
+
+// The years a record may have: what the editors' date boxes hold and what an
+// import accepts.
+inline constexpr int LowestYear = -20000;
+inline constexpr int HighestYear = 10000;
 
 // What people and events have in common: the name, the two years with how sure
 // each is, the description as the data file holds it (first line, and the rest
@@ -127,7 +135,7 @@ public:
     bool EventsChanged = false;
 
     QString CurrentFileName;
-    int ListKind = 0;  // 3 factions, 4 occupations, 5 nations, 6 groups
+    CategoryKind ListKind = CategoryKind::Factions;  // the list the category list window shows
 
     WindowGeometry PeopleViewGeometry = DefaultPeopleViewGeometry;
     WindowGeometry EventsViewGeometry = DefaultEventsViewGeometry;
@@ -140,5 +148,6 @@ public:
     QString LineBreak = QStringLiteral("\r\n");
 };
 
-// ListKind values of the category list window.
-enum ListKindValue : int { ListFactions = 3, ListOccupations = 4, ListNations = 5, ListGroups = 6 };
+// The list of that kind in db.
+CategoryList& ListOf(TimelineDatabase& db, CategoryKind kind);
+const CategoryList& ListOf(const TimelineDatabase& db, CategoryKind kind);

@@ -415,3 +415,23 @@ bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayo
     }
     return Finish(file, error);
 }
+
+QString ChartFileSuffix(ChartFileFormat format) {
+    switch (format) {
+        case ChartFileFormat::Pdf:
+            return QStringLiteral("pdf");
+        case ChartFileFormat::Svg:
+            return QStringLiteral("svg");
+        case ChartFileFormat::Png:
+            break;
+    }
+    return QStringLiteral("png");
+}
+
+bool WriteChartPicture(ChartFileFormat format, const QString& path, const ChartModel& model,
+                       const ChartLayout& layout, const ChartPicture& picture, double scale,
+                       QString* error, QString* note) {
+    return format == ChartFileFormat::Svg
+               ? WriteChartSvg(path, model, layout, picture, error)
+               : WriteChartPng(path, model, layout, picture, scale, error, note);
+}

@@ -110,6 +110,11 @@ ChartPicture VisibleChartPicture(const ChartModel& model, const ChartView& view,
 void PaintPicture(QPainter& painter, const ChartModel& model, const ChartLayout& layout,
                   const ChartPicture& picture);
 
+// The files the chart is written to; a format's name is the file's suffix and
+// the batch option that writes it.
+enum class ChartFileFormat { Pdf, Svg, Png };
+QString ChartFileSuffix(ChartFileFormat format);  // "pdf", "svg", "png"
+
 bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayout& layout,
                    const ChartPicture& picture, QString* error);
 // scale: device pixels per chart pixel (2 for 192 dpi). A picture beyond the
@@ -118,6 +123,11 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
 bool WriteChartPng(const QString& path, const ChartModel& model, const ChartLayout& layout,
                    const ChartPicture& picture, double scale, QString* error,
                    QString* note = nullptr);
+// An SVG or PNG file of picture, by format; scale and note as for PNG (SVG has
+// neither).
+bool WriteChartPicture(ChartFileFormat format, const QString& path, const ChartModel& model,
+                       const ChartLayout& layout, const ChartPicture& picture, double scale,
+                       QString* error, QString* note = nullptr);
 // The biggest side of a PNG, in pixels.
 inline constexpr int MaxImageSide = 32000;
 inline constexpr qint64 MaxImagePixels = 200'000'000;

@@ -64,8 +64,8 @@ QString IncludedEntries(const QString& caption, const CategoryList& list) {
 }
 
 // What the selection chose, in a line: "all records", or how many and by what.
-QString ChosenText(const TimelineDatabase& db, ChartKind kind) {
-    const bool people = kind == ChartKind::People;
+QString ChosenText(const TimelineDatabase& db, RecordKind kind) {
+    const bool people = kind == RecordKind::People;
     auto count = [](const auto& records) {
         return static_cast<int>(std::count_if(records.begin(), records.end(),
                                               [](const auto& r) { return r.Selected; }));
@@ -158,11 +158,11 @@ std::optional<YearStyle> YearStyleFromWord(const QString& word) {
     return std::nullopt;
 }
 
-ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::optional<int> from,
+ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind, std::optional<int> from,
                            std::optional<int> to) {
     ChartModel model;
     model.Kind = kind;
-    if (kind == ChartKind::People) {
+    if (kind == RecordKind::People) {
         AddBars(model, db.People, from, to);
         model.Names1 = db.Factions.Names;
         model.Names2 = db.Occupations.Names;
@@ -192,7 +192,7 @@ ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind, std::opti
         model.EndYear = model.SortedLast.back() + 1;
     } else {
         const auto [first, end] =
-            kind == ChartKind::People ? AllYears(db.People) : AllYears(db.Events);
+            kind == RecordKind::People ? AllYears(db.People) : AllYears(db.Events);
         model.FirstYear = from ? *from : first;
         model.EndYear = std::max(to ? *to + 1 : end, model.FirstYear + 1);
     }
@@ -253,15 +253,15 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
 }
 
 QString ChartModel::Noun(qsizetype count) const {
-    if (Kind == ChartKind::Events) {
+    if (Kind == RecordKind::Events) {
         return count == 1 ? QStringLiteral("event") : QStringLiteral("events");
     }
     return count == 1 ? QStringLiteral("person") : QStringLiteral("people");
 }
 
 QString ChartModel::Title() const {
-    return Kind == ChartKind::People ? QStringLiteral("People Chart")
-                                     : QStringLiteral("Events Chart");
+    return Kind == RecordKind::People ? QStringLiteral("People Chart")
+                                      : QStringLiteral("Events Chart");
 }
 
 QString YearWithQualifier(int year, int qualifier) {
@@ -289,7 +289,7 @@ QString BarSummary(const TimelineDatabase& db, const ChartModel& model, int bar)
                                             : QString();
     };
     QString description;
-    if (model.Kind == ChartKind::People) {
+    if (model.Kind == RecordKind::People) {
         lines << QStringLiteral("Faction: ") + entry(model.Names1, b.Category1)
               << QStringLiteral("Occupation: ") + entry(model.Names2, b.Category2);
         if (b.Record < db.PeopleCount()) {

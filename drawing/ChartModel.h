@@ -15,8 +15,6 @@
 // is plain data and arithmetic so that the window, the printer, the PDF, SVG and
 // PNG files and the batch command share one layout.
 
-enum class ChartKind { People, Events };
-
 // Which list colours the bars: faction or occupation for people, group or the
 // first nation for events.
 enum class ColourBy { First, Second };
@@ -44,7 +42,7 @@ struct ChartBar {
 };
 
 struct ChartModel {
-    ChartKind Kind = ChartKind::People;
+    RecordKind Kind = RecordKind::People;
     std::vector<ChartBar> Bars;  // selected records in array order, as the text view lists them
     std::array<QString, CategoryCapacity> Names1{};  // factions / groups
     std::array<QString, CategoryCapacity> Names2{};  // occupations / nations
@@ -115,7 +113,7 @@ QString YearStyleWord(YearStyle style);
 std::optional<YearStyle> YearStyleFromWord(const QString& word);
 
 // The selected records of db, optionally only those reaching into [from, to].
-ChartModel BuildChartModel(const TimelineDatabase& db, ChartKind kind,
+ChartModel BuildChartModel(const TimelineDatabase& db, RecordKind kind,
                            std::optional<int> from = std::nullopt,
                            std::optional<int> to = std::nullopt);
 

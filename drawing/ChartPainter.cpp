@@ -221,8 +221,8 @@ bool MarksCommonEra(const ChartModel& model) {
     return model.FirstYear <= 0;
 }
 
-QString ColourListCaption(ChartKind kind, ColourBy colours) {
-    if (kind == ChartKind::People) {
+QString ColourListCaption(RecordKind kind, ColourBy colours) {
+    if (kind == RecordKind::People) {
         return colours == ColourBy::First ? QStringLiteral("Faction")
                                           : QStringLiteral("Occupation");
     }

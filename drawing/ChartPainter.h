@@ -63,4 +63,4 @@ double LegendHeight(const ChartModel& model, ColourBy colours, double width);
 void PaintLegend(QPainter& painter, const QRectF& area, const ChartModel& model, ColourBy colours);
 
 // Caption of the list the colours come from, e.g. "Faction".
-QString ColourListCaption(ChartKind kind, ColourBy colours);
+QString ColourListCaption(RecordKind kind, ColourBy colours);

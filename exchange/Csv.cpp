@@ -370,19 +370,7 @@ private:
     QString Text(int column) const { return Decode(Bytes(column)); }
     // A name, a description or a category name, without the export's guard.
     QString TextField(int column) const { return Decode(Unguarded(Bytes(column))); }
-    // The description split at its first line break, each part decoded on its own.
-    SplitText Description() const {
-        const QByteArrayView bytes = Unguarded(Bytes(ColDescription));
-        const qsizetype lf = bytes.indexOf('\n');
-        const qsizetype cr = bytes.indexOf('\r');
-        if (lf < 0 && cr < 0) {
-            return {Decode(bytes), QStringLiteral(" ")};
-        }
-        const qsizetype at = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
-        const qsizetype next =
-            bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? at + 2 : at + 1;
-        return {Decode(bytes.first(at)), FoldedLine(Decode(bytes.sliced(next)))};
-    }
+    DescriptionParts Description() const { return SplitDescription(TextField(ColDescription)); }
     int LineOf(int column) const {
         const int at = m_index[static_cast<size_t>(column)];
         if (at < 0 || at >= static_cast<int>(m_row.size())) {
@@ -645,11 +633,11 @@ std::optional<int> CsvReader::Year(int column) {
                  .arg(NameOf(column), Quoted(Text(column))));
         return std::nullopt;
     }
-    if (*number < LowestImportYear || *number > HighestImportYear) {
+    if (*number < LowestYear || *number > HighestYear) {
         Fail(LineOf(column), Position(column),
              QStringLiteral("%1 %2 is outside %3 .. %4")
-                 .arg(NameOf(column), QString::number(*number), QString::number(LowestImportYear),
-                      QString::number(HighestImportYear)));
+                 .arg(NameOf(column), QString::number(*number), QString::number(LowestYear),
+                      QString::number(HighestYear)));
         return std::nullopt;
     }
     return static_cast<int>(*number);
@@ -772,7 +760,7 @@ bool CsvReader::ReadRecord() {
         return false;
     }
 
-    const QString name = FoldedLine(TextField(ColName));
+    const QString name = FoldLineBreaks(TextField(ColName));
     if (!Storable(ColName, name)) {
         return false;
     }
@@ -792,7 +780,7 @@ bool CsvReader::ReadRecord() {
     if (!qualifier1 || !qualifier2) {
         return false;
     }
-    const SplitText description = Description();
+    const DescriptionParts description = Description();
     if (!Storable(ColDescription, description.First) ||
         !Storable(ColDescription, description.Rest)) {
         return false;

@@ -12,8 +12,6 @@
 
 class TimelineDatabase;
 
-enum class RecordKind { People, Events };
-
 // All people or all events, selected or not, in array order, as CSV text
 // (UTF-8, a header row, CR LF after every row, fields quoted where needed):
 // name, year1, qualifier1, year2, qualifier2, description, then each category

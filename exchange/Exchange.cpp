@@ -12,6 +12,7 @@
 #include "ImportText.h"
 #include "core/DataFile.h"
 #include "core/DataSetChange.h"
+#include "core/InputFile.h"
 #include "core/UserInterface.h"
 
 QString CountOf(qsizetype count, RecordKind kind) {
@@ -65,6 +66,12 @@ QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownP
     return text;
 }
 
+QString TooLargeToImport(qint64 size) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    return QStringLiteral("the file holds %1 MiB, more than the %2 MiB an import can read")
+        .arg(QString::number((size + kMiB - 1) / kMiB), QString::number(MaxImportFileSize / kMiB));
+}
+
 // Reads a CSV file in two passes, so that its text is never in memory beside
 // the records made of it: the first, through a map of the file let go at once,
 // tells whether the text is UTF-8 and how many lines it has; the second reads
@@ -112,22 +119,9 @@ std::optional<ImportOutcome> ReadCsvFile(QFile& file, const TimelineDatabase& db
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
                 QString* summary, std::unique_ptr<DataSetChange>* change) {
     const QString shownPath = QDir::toNativeSeparators(path);
-    // Opening a named pipe or a device would wait for a writer or read for ever.
-    if (const auto why = NotARegularFile(path)) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, *why));
-        return false;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
-        return false;
-    }
-    if (file.size() > MaxImportFileSize) {
-        constexpr qint64 kMiB = 1024 * 1024;
-        ui.ShowMessage(
-            QStringLiteral("%1: the file holds %2 MiB, more than the %3 MiB an import can read")
-                .arg(shownPath, QString::number((file.size() + kMiB - 1) / kMiB),
-                     QString::number(MaxImportFileSize / kMiB)));
+    if (const auto why = OpenInputFile(file, MaxImportFileSize, TooLargeToImport)) {
+        ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, *why));
         return false;
     }
     ImportOutcome outcome;
@@ -137,9 +131,9 @@ bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, User
                 QStringLiteral("%1: a GEDCOM file holds people, not events").arg(shownPath));
             return false;
         }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, file.errorString()));
+        QByteArray bytes;
+        if (const auto why = ReadRest(file, bytes)) {
+            ui.ShowMessage(QStringLiteral("%1: %2").arg(shownPath, *why));
             return false;
         }
         outcome = ReadGedcom(bytes, db);

@@ -82,7 +82,7 @@ std::optional<int> YearOfDate(const QList<QStringView>& tokens) {
         }
         value = -value;
     }
-    if (value < LowestImportYear || value > HighestImportYear) {
+    if (value < LowestYear || value > HighestYear) {
         return std::nullopt;
     }
     return static_cast<int>(value);

@@ -107,7 +107,3 @@ qint64 SavedSizeAfterImport(TimelineDatabase& db, ImportBatch& batch);
 // PeopleChanged / EventsChanged for what came in. Returns the change, which
 // can be taken back (nullptr when nothing changed).
 std::unique_ptr<DataSetChange> ApplyImport(TimelineDatabase& db, ImportBatch batch);
-
-// Years the editors and the imports accept.
-inline constexpr int LowestImportYear = -20000;
-inline constexpr int HighestImportYear = 10000;

@@ -8,29 +8,6 @@
 #include "core/Codepage1252.h"
 #include "core/TextColumns.h"
 
-QString FoldedLine(const QString& text) {
-    for (QChar c : text) {
-        if (c == u'\r' || c == u'\n') {
-            return FoldLineBreaks(text);
-        }
-    }
-    return text;
-}
-
-SplitText SplitDescriptionText(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            qsizetype next = i + 1;
-            if (c == QLatin1Char('\r') && next < text.size() && text[next] == QLatin1Char('\n')) {
-                ++next;
-            }
-            return {text.left(i), FoldedLine(text.mid(next))};
-        }
-    }
-    return {text, QStringLiteral(" ")};
-}
-
 std::optional<QString> FirstUnstorable(QStringView text) {
     bool ascii = true;
     for (QChar c : text) {

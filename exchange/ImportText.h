@@ -8,18 +8,6 @@
 
 // Text rules shared by the CSV and GEDCOM readers.
 
-// A description as the records hold it: up to the first line break (CR LF, CR
-// or LF) the first line, the rest folded onto one line; a text without a line
-// break gets a rest of one blank, as the record editors store it.
-struct SplitText {
-    QString First;
-    QString Rest;
-};
-SplitText SplitDescriptionText(const QString& text);
-
-// The text on one line: line breaks folded into one blank each.
-QString FoldedLine(const QString& text);
-
 // The first character of text the data file's code page cannot hold, if any,
 // as "the character X (U+XXXX)".
 std::optional<QString> FirstUnstorable(QStringView text);

@@ -21,9 +21,9 @@ TimelineDatabase StartingData() {
 
 template <typename Record>
 bool InRange(const Record& r) {
-    return r.Year1 >= LowestImportYear && r.Year1 <= HighestImportYear &&
-           r.Year2 >= LowestImportYear && r.Year2 <= HighestImportYear &&
-           !r.Name.contains(QLatin1Char('\n')) && !r.DescriptionRest.contains(QLatin1Char('\r'));
+    return r.Year1 >= LowestYear && r.Year1 <= HighestYear && r.Year2 >= LowestYear &&
+           r.Year2 <= HighestYear && !r.Name.contains(QLatin1Char('\n')) &&
+           !r.DescriptionRest.contains(QLatin1Char('\r'));
 }
 
 }  // namespace

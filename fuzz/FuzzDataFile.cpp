@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SelectEvents(db);
     ComputeDateRange(db);
     StatisticsTexts(db);
-    BuildTimelineText(db, TimelineKind::People, 1 << 20);
-    BuildTimelineText(db, TimelineKind::Events, 1 << 20);
+    BuildTimelineText(db, RecordKind::People, 1 << 20);
+    BuildTimelineText(db, RecordKind::Events, 1 << 20);
     if (PersonAtLine(db, db.SelectedPeopleCount) != db.PeopleCount()) {
         std::abort();
     }

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const PersonRecord& p : outcome.Batch->People) {
-        if (p.Year1 < LowestImportYear || p.Year1 > HighestImportYear ||
-            p.Year2 < LowestImportYear || p.Year2 > HighestImportYear || p.Faction != 1 ||
-            p.Occupation < 1 || p.Occupation > 20 || p.Name.contains(QLatin1Char('/'))) {
+        if (p.Year1 < LowestYear || p.Year1 > HighestYear || p.Year2 < LowestYear ||
+            p.Year2 > HighestYear || p.Faction != 1 || p.Occupation < 1 || p.Occupation > 20 ||
+            p.Name.contains(QLatin1Char('/'))) {
             std::abort();
         }
     }

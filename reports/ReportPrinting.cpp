@@ -34,7 +34,7 @@ PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage) {
     return plan;
 }
 
-long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui) {
+long long PrintReportLines(const QString& text, LinePrinter& printer, UserInterface& ui) {
     const TextLines lines = SplitLines(text);
     FitToPage(lines, printer, ui);
     const PagePlan plan = PlanReportPages(static_cast<qsizetype>(lines.size()),
@@ -43,9 +43,15 @@ long long PrintReportText(const QString& text, LinePrinter& printer, UserInterfa
         return -1;
     }
     // Wide enough for any text: a long report must not wrap the count around.
-    const auto printed = static_cast<long long>(lines.size());
-    ui.ShowMessage(QStringLiteral("Printed ") + QString::number(printed) +
-                   QStringLiteral(" lines"));
+    return static_cast<long long>(lines.size());
+}
+
+long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui) {
+    const long long printed = PrintReportLines(text, printer, ui);
+    if (printed >= 0) {
+        ui.ShowMessage(QStringLiteral("Printed ") + QString::number(printed) +
+                       QStringLiteral(" lines"));
+    }
     return printed;
 }
 

@@ -19,9 +19,11 @@ const QStringList& ReportPageHeader();
 PagePlan PlanReportPages(qsizetype lineCount, int linesPerPage);
 
 // Prints a report text (lines separated by CR LF) on the pages planned for it, in the largest type
-// (up to the usual size) in which the widest line fits across the page, ends the document and tells
-// the user how many lines were printed. A printer error stops at once: its text is shown, the job
-// is given up, and the result is -1. Otherwise returns the lines printed.
+// (up to the usual size) in which the widest line fits across the page, and ends the document. A
+// printer error stops at once: its text is shown, the job is given up, and the result is -1.
+// Otherwise returns the lines printed; any message shown was a warning.
+long long PrintReportLines(const QString& text, LinePrinter& printer, UserInterface& ui);
+// The same, then tells the user how many lines were printed, as the desktop does.
 long long PrintReportText(const QString& text, LinePrinter& printer, UserInterface& ui);
 
 // Prints a category list as its window shows it: the list's title over its

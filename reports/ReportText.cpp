@@ -108,49 +108,24 @@ QString BuildText(const TimelineDatabase& db, const std::vector<Record>& records
     return out;
 }
 
-const CategoryList* ListOfKind(const TimelineDatabase& db, int listKind) {
-    switch (listKind) {
-        case ListFactions:
-            return &db.Factions;
-        case ListOccupations:
-            return &db.Occupations;
-        case ListNations:
-            return &db.Nations;
-        case ListGroups:
-            return &db.Groups;
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
-QString BuildReportText(const TimelineDatabase& db, ReportKind kind, double startYear,
+QString BuildReportText(const TimelineDatabase& db, RecordKind kind, double startYear,
                         double endYear, const ReportOptions& options) {
-    return kind == ReportKind::People ? BuildText(db, db.People, startYear, endYear, options)
+    return kind == RecordKind::People ? BuildText(db, db.People, startYear, endYear, options)
                                       : BuildText(db, db.Events, startYear, endYear, options);
 }
 
-QString CategoryListTitle(int listKind) {
-    switch (listKind) {
-        case ListFactions:
-            return QStringLiteral("Factions");
-        case ListOccupations:
-            return QStringLiteral("Occupations");
-        case ListNations:
-            return QStringLiteral("Nations");
-        case ListGroups:
-            return QStringLiteral("Groups");
-        default:
-            return {};
-    }
+double ReportStartYear(double start, int rangeStart, int rangeEnd) {
+    return Clamp(start, rangeStart, rangeEnd);
 }
 
-QStringList CategoryListLines(const TimelineDatabase& db, int listKind) {
-    const CategoryList* list = ListOfKind(db, listKind);
-    if (list == nullptr) {
-        return {};
-    }
+double ReportEndYear(double end, double start, int rangeEnd) {
+    return Clamp(end, start, rangeEnd);
+}
+
+QStringList CategoryListLines(const TimelineDatabase& db, CategoryKind kind) {
+    const CategoryList* list = &ListOf(db, kind);
     // Count is 20 after every load; never read past the last entry whatever it says.
     const int count = std::min(list->Count, CategoryCapacity - 1);
     QStringList lines;
@@ -158,7 +133,7 @@ QStringList CategoryListLines(const TimelineDatabase& db, int listKind) {
     for (int n = 1; n <= count; ++n) {
         // Factions right-align their numbers; the other lists just put a blank
         // before theirs, so names after two-digit numbers start a column later.
-        const QString number = listKind == ListFactions
+        const QString number = kind == CategoryKind::Factions
                                    ? PadLeft(SignForm(n), 4)
                                    : QString(QLatin1Char(' ') + PlainForm(n)).right(4);
         lines.append(number + QLatin1Char(' ') + list->Name(n));

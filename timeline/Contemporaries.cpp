@@ -176,9 +176,9 @@ void SortLongestFirst(std::vector<Contemporary>& list) {
     SortBy(list, [](const Contemporary& c) { return -c.Shared.Years(); });
 }
 
-ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKind kind,
+ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, RecordKind kind,
                                          int index) const {
-    const bool person = kind == TimelineKind::People;
+    const bool person = kind == RecordKind::People;
     const qsizetype count = person ? db.PeopleCount() : db.EventCount();
     ContemporaryList list;
     if (index < 0 || index >= count) {
@@ -190,11 +190,11 @@ ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, TimelineKin
                   kind, index);
 }
 
-ContemporaryList ContemporariesIndex::Around(YearSpan span, TimelineKind kind, int except) const {
+ContemporaryList ContemporariesIndex::Around(YearSpan span, RecordKind kind, int except) const {
     ContemporaryList list;
     m_people.Overlapping(span, list.People);
     m_events.Overlapping(span, list.Events);
-    Leave(kind == TimelineKind::People ? list.People : list.Events, except);
+    Leave(kind == RecordKind::People ? list.People : list.Events, except);
     SortLongestFirst(list.People);
     SortLongestFirst(list.Events);
     return list;
@@ -209,7 +209,7 @@ ContemporaryList ContemporariesIndex::InYear(int year) const {
     return list;
 }
 
-std::vector<int> RecordsNamed(const TimelineDatabase& db, TimelineKind kind, const QString& name) {
+std::vector<int> RecordsNamed(const TimelineDatabase& db, RecordKind kind, const QString& name) {
     const QString wanted = name.trimmed();
     std::vector<int> found;
     const auto look = [&](const auto& records) {
@@ -219,7 +219,7 @@ std::vector<int> RecordsNamed(const TimelineDatabase& db, TimelineKind kind, con
             }
         }
     };
-    if (kind == TimelineKind::People) {
+    if (kind == RecordKind::People) {
         look(db.People);
     } else {
         look(db.Events);

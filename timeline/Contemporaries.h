@@ -114,10 +114,10 @@ public:
     // every selected person and event other than the record that shares a
     // year with it, longest overlap first, ties in array order. Nothing for
     // an index outside the array.
-    ContemporaryList Of(const TimelineDatabase& db, TimelineKind kind, int index) const;
+    ContemporaryList Of(const TimelineDatabase& db, RecordKind kind, int index) const;
     // The same for any span of years, leaving out the record at except of
     // kind (none when except is -1).
-    ContemporaryList Around(YearSpan span, TimelineKind kind, int except) const;
+    ContemporaryList Around(YearSpan span, RecordKind kind, int except) const;
     // Every selected person and event whose span holds year, in array order;
     // each shares just that year.
     ContemporaryList InYear(int year) const;
@@ -132,4 +132,4 @@ private:
 
 // The records of kind whose name is name, whole, ignoring case and blanks
 // around it, in array order.
-std::vector<int> RecordsNamed(const TimelineDatabase& db, TimelineKind kind, const QString& name);
+std::vector<int> RecordsNamed(const TimelineDatabase& db, RecordKind kind, const QString& name);

@@ -4,26 +4,14 @@
 
 namespace {
 
-using ListMember = CategoryList TimelineDatabase::*;
 using ChoiceMember = Inclusion SelectionChoice::*;
 
-struct ListInfo {
-    ListName List;
-    const char* Text;
-    ListMember InDatabase;
-    ChoiceMember InChoice;
-};
+// The choice's inclusions of each list, in the order of AllCategoryKinds.
+constexpr ChoiceMember kInChoice[] = {&SelectionChoice::Factions, &SelectionChoice::Occupations,
+                                      &SelectionChoice::Groups, &SelectionChoice::Nations};
 
-constexpr ListInfo kLists[] = {
-    {ListName::Factions, "factions", &TimelineDatabase::Factions, &SelectionChoice::Factions},
-    {ListName::Occupations, "occupations", &TimelineDatabase::Occupations,
-     &SelectionChoice::Occupations},
-    {ListName::Groups, "groups", &TimelineDatabase::Groups, &SelectionChoice::Groups},
-    {ListName::Nations, "nations", &TimelineDatabase::Nations, &SelectionChoice::Nations},
-};
-
-const ListInfo& Info(ListName list) {
-    return kLists[static_cast<int>(list)];
+constexpr ChoiceMember InChoice(CategoryKind list) {
+    return kInChoice[static_cast<int>(list)];
 }
 
 bool IsIncluded(const Inclusion& included, int index) {
@@ -85,14 +73,10 @@ Parsed<ListEntries> ParseListEntries(const QString& value, bool include) {
     ListEntries entries;
     entries.Include = include;
     entries.Given = value;
-    bool known = false;
-    for (const ListInfo& info : kLists) {
-        if (listWord.compare(QLatin1StringView(info.Text), Qt::CaseInsensitive) == 0) {
-            entries.List = info.List;
-            known = true;
-        }
-    }
-    if (!known) {
+    const std::optional<CategoryKind> list = CategoryNamed(listWord);
+    if (list) {
+        entries.List = *list;
+    } else {
         return {std::nullopt,
                 where + QStringLiteral("unknown list %1 (factions, occupations, groups or nations)")
                             .arg(Quoted(listWord))};
@@ -133,8 +117,8 @@ bool SpanMatches(int year1, int year2, int from, int to, SpanRule rule) {
 
 SelectionChoice CurrentChoice(const TimelineDatabase& db) {
     SelectionChoice choice;
-    for (const ListInfo& info : kLists) {
-        choice.*(info.InChoice) = (db.*(info.InDatabase)).Included;
+    for (CategoryKind list : AllCategoryKinds) {
+        choice.*InChoice(list) = ListOf(db, list).Included;
     }
     choice.FilterStart = db.FilterStart;
     choice.FilterEnd = db.FilterEnd;
@@ -157,9 +141,9 @@ bool EventMatches(const EventRecord& event, const SelectionChoice& choice) {
            SpanMatches(event.Year1, event.Year2, choice.FilterStart, choice.FilterEnd, choice.Rule);
 }
 
-int CountMatching(const TimelineDatabase& db, TimelineKind kind, const SelectionChoice& choice) {
+int CountMatching(const TimelineDatabase& db, RecordKind kind, const SelectionChoice& choice) {
     int count = 0;
-    if (kind == TimelineKind::People) {
+    if (kind == RecordKind::People) {
         for (const PersonRecord& p : db.People) {
             count += PersonMatches(p, choice) ? 1 : 0;
         }
@@ -198,9 +182,9 @@ void StoreFilter(TimelineDatabase& db, const SelectionChoice& choice) {
 
 }  // namespace
 
-void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKind kind) {
+void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, RecordKind kind) {
     StoreFilter(db, choice);
-    if (kind == TimelineKind::People) {
+    if (kind == RecordKind::People) {
         Store(db.Factions, choice.Factions, false);
         Store(db.Occupations, choice.Occupations);
         SelectPeople(db);
@@ -214,8 +198,8 @@ void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKi
 
 void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice) {
     StoreFilter(db, choice);
-    for (const ListInfo& info : kLists) {
-        Store(db.*(info.InDatabase), choice.*(info.InChoice), info.List != ListName::Factions);
+    for (CategoryKind list : AllCategoryKinds) {
+        Store(ListOf(db, list), choice.*InChoice(list), list != CategoryKind::Factions);
     }
     SelectPeople(db);
     SelectEvents(db);
@@ -256,15 +240,14 @@ Parsed<SelectionRequest> ParseSelection(const SelectionArguments& arguments) {
 Parsed<SelectionChoice> ResolveSelection(const TimelineDatabase& db,
                                          const SelectionRequest& request) {
     SelectionChoice choice = CurrentChoice(db);
-    std::array<bool, std::size(kLists)> cleared{};
+    std::array<bool, AllCategoryKinds.size()> cleared{};
     // Every --include comes before every --exclude, whatever the order given.
     for (bool include : {true, false}) {
         for (const ListEntries& entries : request.Lists) {
             if (entries.Include != include) {
                 continue;
             }
-            const ListInfo& info = Info(entries.List);
-            Inclusion& included = choice.*(info.InChoice);
+            Inclusion& included = choice.*InChoice(entries.List);
             const size_t list = static_cast<size_t>(entries.List);
             if (include && !cleared[list]) {
                 included.fill(false);
@@ -272,7 +255,7 @@ Parsed<SelectionChoice> ResolveSelection(const TimelineDatabase& db,
             }
             for (const QString& word : entries.Words) {
                 const Parsed<QList<int>> numbers =
-                    EntriesOf(db.*(info.InDatabase), QLatin1StringView(info.Text), word);
+                    EntriesOf(ListOf(db, entries.List), CategoryName(entries.List), word);
                 if (!numbers.Value) {
                     return {std::nullopt, (include ? QStringLiteral("--include ")
                                                    : QStringLiteral("--exclude ")) +

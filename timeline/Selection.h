@@ -38,7 +38,7 @@ SelectionChoice CurrentChoice(const TimelineDatabase& db);
 bool PersonMatches(const PersonRecord& person, const SelectionChoice& choice);
 bool EventMatches(const EventRecord& event, const SelectionChoice& choice);
 // How many records would be selected, the data set left as it is.
-int CountMatching(const TimelineDatabase& db, TimelineKind kind, const SelectionChoice& choice);
+int CountMatching(const TimelineDatabase& db, RecordKind kind, const SelectionChoice& choice);
 
 // Sets Selected of every person (event) and the selected count by the choice
 // the data set holds (its lists, filter years and FilterRule). Loading, New,
@@ -50,12 +50,9 @@ void SelectEvents(TimelineDatabase& db);
 // Stores the choice's lists of kind (Factions and Occupations for people,
 // Groups and Nations for events), the filter years and the rule, selects the
 // records of that kind again and recomputes the date range.
-void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, TimelineKind kind);
+void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice, RecordKind kind);
 // The same for all four lists and both kinds of record.
 void ApplyChoice(TimelineDatabase& db, const SelectionChoice& choice);
-
-// The four lists by the names the command line uses for them.
-enum class ListName { Factions, Occupations, Groups, Nations };
 
 // The selection words of a command line, as given.
 struct SelectionArguments {
@@ -73,7 +70,7 @@ struct SelectionArguments {
 
 // One --include or --exclude: the list and its entry words (blanks trimmed).
 struct ListEntries {
-    ListName List = ListName::Factions;
+    CategoryKind List = CategoryKind::Factions;
     bool Include = true;
     QString Given;  // the option's value, for messages
     QStringList Words;

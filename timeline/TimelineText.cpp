@@ -39,9 +39,9 @@ int AtLine(const std::vector<Record>& records, int n) {
 
 }  // namespace
 
-TimelineText BuildTimelineText(const TimelineDatabase& db, TimelineKind kind, qsizetype limit) {
-    return kind == TimelineKind::People ? Build(db.People, db.RangeStart, limit)
-                                        : Build(db.Events, db.RangeStart, limit);
+TimelineText BuildTimelineText(const TimelineDatabase& db, RecordKind kind, qsizetype limit) {
+    return kind == RecordKind::People ? Build(db.People, db.RangeStart, limit)
+                                      : Build(db.Events, db.RangeStart, limit);
 }
 
 int PersonAtLine(const TimelineDatabase& db, int n) {

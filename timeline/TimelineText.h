@@ -2,9 +2,9 @@
 
 #include <QString>
 
-class TimelineDatabase;
+#include "core/RecordKind.h"
 
-enum class TimelineKind { People, Events };
+class TimelineDatabase;
 
 // Far above anything a reader scrolls through, but a bound on what one text
 // view is asked to hold. Measured offscreen on two cores: a view of this many
@@ -22,7 +22,7 @@ struct TimelineText {
 // The text of a timeline view: one DateRangeText line per selected record, in
 // array order, against the current RangeStart. Stops adding records once the
 // text has reached limit characters (and says how many it showed).
-TimelineText BuildTimelineText(const TimelineDatabase& db, TimelineKind kind,
+TimelineText BuildTimelineText(const TimelineDatabase& db, RecordKind kind,
                                qsizetype limit = TimelineTextSafetyLimit);
 
 // The index of the (n + 1)-th selected record, or the record count when there is none.

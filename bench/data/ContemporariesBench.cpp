@@ -40,14 +40,14 @@ const DataSet& Data() {
 
 // The records asked about: spread over the whole data set, people and events.
 struct Asked {
-    TimelineKind Kind;
+    RecordKind Kind;
     int Record;
 };
 
 std::vector<Asked> Questions() {
     std::vector<Asked> asked;
     for (int i = 0; i < 64; ++i) {
-        asked.push_back({i % 2 ? TimelineKind::Events : TimelineKind::People,
+        asked.push_back({i % 2 ? RecordKind::Events : RecordKind::People,
                          static_cast<int>((static_cast<long long>(i) * 1021 + 17) % kRecords)});
     }
     return asked;
@@ -73,7 +73,7 @@ void Scan(const std::vector<Record>& records, YearSpan span, int except,
 }
 
 ContemporaryList ScanAll(const TimelineDatabase& db, const Asked& asked) {
-    const bool person = asked.Kind == TimelineKind::People;
+    const bool person = asked.Kind == RecordKind::People;
     const size_t at = static_cast<size_t>(asked.Record);
     const YearSpan span = SpanOf(person ? static_cast<const TimelineRecord&>(db.People[at])
                                         : static_cast<const TimelineRecord&>(db.Events[at]));

@@ -51,7 +51,7 @@ void BM_OpenPeopleChart(benchmark::State& state) {
     QuietUserInterface ui;
     int painted = 0;
     for (auto _ : state) {
-        ChartWindow window(ChartKind::People, db, ui);
+        ChartWindow window(RecordKind::People, db, ui);
         window.resize(1200, 700);
         window.show();
         // grab() paints every child: the chart as it first appears.
@@ -70,7 +70,7 @@ struct Step {
 void RunSteps(benchmark::State& state, const Step& step) {
     TimelineDatabase db = SelectedPeople(static_cast<int>(state.range(0)));
     QuietUserInterface ui;
-    ChartWindow window(ChartKind::People, db, ui);
+    ChartWindow window(RecordKind::People, db, ui);
     window.resize(1200, 700);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

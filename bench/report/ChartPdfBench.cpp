@@ -22,7 +22,7 @@ void BM_PeopleChartPdf(benchmark::State& state) {
         p.Selected = p.Occupation != 0;
     }
     ComputeDateRange(db);
-    const QString text = BuildTimelineText(db, TimelineKind::People).Text;
+    const QString text = BuildTimelineText(db, RecordKind::People).Text;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("chart.pdf"));
     QuietUserInterface ui;

@@ -35,7 +35,7 @@ void BM_EventsReportAllOptions(benchmark::State& state) {
     const ReportOptions all{.Dates = true, .Groupings = true, .Descriptions = true};
     qsizetype size = 0;
     for (auto _ : state) {
-        const QString text = BuildReportText(db, ReportKind::Events, -32768, 32767, all);
+        const QString text = BuildReportText(db, RecordKind::Events, -32768, 32767, all);
         size = text.size();
         benchmark::DoNotOptimize(text.constData());
     }

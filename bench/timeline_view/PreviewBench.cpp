@@ -104,7 +104,7 @@ void BM_OpenBothViews(benchmark::State& state) {
 QString ChartText(const benchmark::State& state) {
     const TimelineDatabase& db =
         DataSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    return BuildTimelineText(db, TimelineKind::People).Text;
+    return BuildTimelineText(db, RecordKind::People).Text;
 }
 
 void PdfPrinter(QPrinter& printer, const QTemporaryDir& dir) {
@@ -187,9 +187,6 @@ BENCHMARK(BM_Preview_lazy)
     ->Args({3650, 32767})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_Preview_everyPage)
-    ->Args({3650, 32767})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_Preview_everyPage)->Args({3650, 32767})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
 
     // The people or events text as the view shows it after loading the file: the
     // loader selects every record.
-    QStringList LoadedLines(TimelineKind kind, int* rangeStart, int* rangeEnd) const {
+    QStringList LoadedLines(RecordKind kind, int* rangeStart, int* rangeEnd) const {
         TimelineDatabase all = db;
         for (PersonRecord& p : all.People) {
             p.Selected = true;
@@ -75,7 +75,7 @@ TEST_F(ChartBatchTest, TextPagesOfThePeopleChart) {
     ASSERT_EQ(status, 0) << errors.toStdString();
     int start = 0;
     int end = 0;
-    const QStringList lines = LoadedLines(TimelineKind::People, &start, &end);
+    const QStringList lines = LoadedLines(RecordKind::People, &start, &end);
     ASSERT_EQ(start, 1490);  // Drought, an event, moves the start
     const int strips = (end - start) / 50 + 1;
     const QStringList pages = out.split(QLatin1Char('\f'));
@@ -137,7 +137,7 @@ TEST_F(ChartBatchTest, PdfShowsTheHeaderAndTheStrips) {
     // with the header and the columns of its strip.
     int start = 0;
     int end = 0;
-    const QStringList lines = LoadedLines(TimelineKind::People, &start, &end);
+    const QStringList lines = LoadedLines(RecordKind::People, &start, &end);
     ASSERT_EQ(pages.size(), 7) << text.toStdString();
     // Runs of blanks are compared as one: the text extraction narrows some.
     for (int k = 0; k < 7; ++k) {

@@ -74,7 +74,7 @@ TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
             QStringList{"--report", "people", "--dates", "--groupings", "--descriptions"} +
             c.arguments + QStringList{file});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        EXPECT_EQ(run.out, Printed(BuildReportText(loaded, ReportKind::People, c.from, c.to, all)))
+        EXPECT_EQ(run.out, Printed(BuildReportText(loaded, RecordKind::People, c.from, c.to, all)))
             << c.arguments.join(' ').toStdString();
     }
 }
@@ -82,8 +82,9 @@ TEST_F(ReportBatch, YearsDefaultToTheRangeAndAreClampedLikeTheYearBoxes) {
 TEST_F(ReportBatch, ListPrintsTheWindowLines) {
     const ProgramRun factions = Tessaline({"--list", "factions", file});
     EXPECT_EQ(factions.status, 0);
-    EXPECT_EQ(factions.out,
-              Printed(CategoryListLines(loaded, ListFactions).join(QStringLiteral("\r\n"))));
+    EXPECT_EQ(
+        factions.out,
+        Printed(CategoryListLines(loaded, CategoryKind::Factions).join(QStringLiteral("\r\n"))));
     EXPECT_TRUE(factions.out.startsWith(QStringLiteral("   1 Entry 1\n")));
     const ProgramRun nations = Tessaline({"--list", "nations", file});
     EXPECT_TRUE(nations.out.contains(QStringLiteral("\n 12 Entry 12\n")));

@@ -126,7 +126,7 @@ TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
                                     kDrawn.Named(QStringLiteral("Hidden")).Years(1600, 1700),
                                     kDrawn.Named(QStringLiteral("Odd")).Years(1660, 1620)});
     db.People[2].Selected = false;
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     ASSERT_EQ(model.Bars.size(), 3u);
     EXPECT_EQ(model.Bars[2].Record, 3);
     EXPECT_EQ(model.FirstYear, 1600);
@@ -141,7 +141,7 @@ TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
         EXPECT_EQ(model.CountAt(c.year), c.count) << c.year;
     }
     // A span keeps only records reaching into it.
-    EXPECT_EQ(BuildChartModel(db, ChartKind::People, 1655, 1690).Bars.size(), 2u);
+    EXPECT_EQ(BuildChartModel(db, RecordKind::People, 1655, 1690).Bars.size(), 2u);
 }
 
 // Bars of one row never overlap, names included, and each bar sits in the
@@ -183,7 +183,7 @@ TEST(ChartPacking, NamesBesideBarsTakeRoomInTheirRow) {
         Database({kDrawn.Named(QStringLiteral("A very long name indeed")).Years(1800, 1810),
                   kDrawn.Named(QStringLiteral("B")).Years(1815, 1830),
                   kDrawn.Named(QStringLiteral("C")).Years(1900, 1950)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     // Zoomed out, A's name stands beside its bar and reaches over B's years.
     const ChartLayout narrow = ChartLayout::Packed(model, 2);
     EXPECT_EQ(narrow.RowOf(0), 0);
@@ -200,7 +200,7 @@ TEST(ChartPacking, NamesBesideBarsTakeRoomInTheirRow) {
 }
 
 TEST(ChartPacking, EveryBarTakesTheFirstRowWhereItFits) {
-    const ChartModel model = BuildChartModel(Crowd(600), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(600), RecordKind::People);
     for (double ppy : {0.5, 3.0, 20.0}) {
         const ChartLayout layout = ChartLayout::Packed(model, ppy);
         ExpectFirstFit(model, layout, ppy);
@@ -213,7 +213,7 @@ TEST(ChartHitTest, FindsTheBarOrItsNameUnderAPoint) {
         Database({kDrawn.Named(QStringLiteral("Longer name")).Years(1800, 1803),
                   kDrawn.Named(QStringLiteral("B")).Years(1830, 1850),
                   kDrawn.Named(QStringLiteral("Odd")).Years(1870, 1860)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Packed(model, 4);
     ASSERT_EQ(layout.RowCount(), 1);
     const double nameEnd = ExtentEnd(model, 0, 4);
@@ -230,7 +230,7 @@ TEST(ChartHitTest, FindsTheBarOrItsNameUnderAPoint) {
 }
 
 TEST(ChartPainting, OnlyBarsInTheVisibleRowsAndYearsArePainted) {
-    const ChartModel model = BuildChartModel(Crowd(3000), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(3000), RecordKind::People);
     for (bool packed : {false, true}) {
         const double ppy = 6;
         const ChartLayout layout =
@@ -286,7 +286,7 @@ TEST(ChartPainting, QualifiersAndOddRecordsLookDifferent) {
                   kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Approx, Approx),
                   kDrawn.Named(QString()).Years(1810, 1839).Qualifiers(Reign, Reign),
                   kDrawn.Named(QString()).Years(1839, 1810).Qualifiers(Known, Known)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QImage image(500, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -456,8 +456,8 @@ PaintCounter PaintFitAll(const ChartModel& model, const ChartLayout& layout, dou
 
 TEST(ChartFitAll, EveryRecordShowsItsColourAndEveryNameIsWhole) {
     const TimelineDatabase db = Example();
-    for (ChartKind kind : {ChartKind::People, ChartKind::Events}) {
-        SCOPED_TRACE(kind == ChartKind::People ? "people" : "events");
+    for (RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+        SCOPED_TRACE(kind == RecordKind::People ? "people" : "events");
         const ChartModel model = BuildChartModel(db, kind);
         ASSERT_GT(model.Bars.size(), 10u);
         for (int width : {700, 1100}) {
@@ -472,7 +472,7 @@ TEST(ChartFitAll, EveryRecordShowsItsColourAndEveryNameIsWhole) {
                 EXPECT_EQ(counter.LabelsCut, 0);
                 // Short records (most events) are markers big enough to show
                 // their colour.
-                if (kind == ChartKind::Events) {
+                if (kind == RecordKind::Events) {
                     EXPECT_GT(counter.Markers, 0);
                 }
                 EXPECT_GE(counter.SmallestMarker, 8.0);
@@ -484,7 +484,7 @@ TEST(ChartFitAll, EveryRecordShowsItsColourAndEveryNameIsWhole) {
 
 TEST(ChartPainting, AShortRecordIsAColouredMarkerAtAnyZoom) {
     const TimelineDatabase db = Database({kDrawn.Named(QString()).Years(1800, 1800).Faction(5)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     const QColor colour = CategoryColour(5);
     for (double ppy : {0.01, 0.5, 2.0}) {
@@ -517,7 +517,7 @@ TEST(ChartPainting, ANameStaysWithItsBarAtTheLeftEdgeAndIsCutOnlyWhenLong) {
     const TimelineDatabase db =
         Database({kDrawn.Named(QStringLiteral("Gaius Julius Caesar Octavianus")).Years(-63, 14),
                   kDrawn.Named(longName).Years(1, 2)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     EXPECT_EQ(model.Label(1).size(), ChartLabelMaxChars + 1);
     EXPECT_TRUE(model.Label(1).endsWith(QChar(0x2026)));
     EXPECT_EQ(model.Bars[1].Name, longName);  // whole for the tooltip
@@ -561,7 +561,7 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
         const int start = (i < 30 ? -500 : i < 50 ? 600 : 1700) + i;
         people.push_back(kDrawn.Named(QStringLiteral("Name%1x").arg(i)).Years(start, start + 40));
     }
-    const ChartModel model = BuildChartModel(Database(std::move(people)), ChartKind::People);
+    const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("wall.pdf"));
     WallChartOptions options;
@@ -594,7 +594,7 @@ TEST(ChartPdf, EveryNameStandsOnThePageThePlanGivesIt) {
 }
 
 TEST(ChartPdf, ASpanFittedToThePageWidthIsOneColumn) {
-    const ChartModel model = BuildChartModel(Crowd(200), ChartKind::People, 1010, 1040);
+    const ChartModel model = BuildChartModel(Crowd(200), RecordKind::People, 1010, 1040);
     WallChartOptions options;
     options.From = 1010;
     options.To = 1040;
@@ -623,7 +623,7 @@ TEST(ChartPdf, ANameIsWholeOnEveryPageWhereItsBarIsSeen) {
     }
     TimelineDatabase db = Database(std::move(people));
     db.CurrentFileName = QStringLiteral("/data/rome.vd1");
-    ChartModel model = BuildChartModel(db, ChartKind::People);
+    ChartModel model = BuildChartModel(db, RecordKind::People);
     model.Printed = QDate(2024, 3, 15);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("edges.pdf"));
@@ -662,7 +662,7 @@ TEST(ChartPdf, ALongNameCostsNoMorePagesThanAShortOne) {
             people.push_back(kDrawn.Named(i == 20 ? name : QStringLiteral("P%1").arg(i))
                                  .Years(1500 + 10 * i, 1530 + 10 * i));
         }
-        const ChartModel model = BuildChartModel(Database(std::move(people)), ChartKind::People);
+        const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
         QString error;
@@ -706,7 +706,7 @@ TEST(ChartFiles, SvgHoldsOneBarPerRecordAndPngHasTheChartsSize) {
     TimelineDatabase db = Crowd(120);
     db.People[5].Year2 = db.People[5].Year1 - 10;  // odd ones are bars too
     db.People[6].Name = QStringLiteral("<b>&amp;</b>");
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Packed(model, 5);
     const ChartPicture picture = WholeChartPicture(model, layout, 5, ColourBy::First);
     EXPECT_EQ(picture.ChartSize.height(), ChartAxisHeight + layout.RowCount() * ChartRowHeight);
@@ -736,7 +736,7 @@ TEST(ChartFiles, SvgOfNamesWithControlCharactersIsXml) {
     db.People[2].Name = QStringLiteral("Bell\u0007 and escape\u001B[2J");
     db.People[3].Name = QString::fromUtf16(u"Not a character \uFFFE\uFFFF");
     db.Factions.Names[1] = QStringLiteral("Crown\u0008");
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("c.svg"));
@@ -785,7 +785,7 @@ TEST(XmlCharacterFilterTest, ReplacesForbiddenCharactersWhereverTheTextIsCut) {
 }
 
 TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
-    const ChartModel model = BuildChartModel(Crowd(10), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(10), RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     QTemporaryDir dir;
     QString error;
@@ -807,7 +807,7 @@ TEST(ChartFiles, FailuresNameTheFileAndLeaveNothingBehind) {
 }
 
 TEST(ChartFiles, APictureTooLargeIsDrawnSmallerAndSaysSo) {
-    const ChartModel model = BuildChartModel(Crowd(10), ChartKind::People);
+    const ChartModel model = BuildChartModel(Crowd(10), RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     const ChartPicture picture = WholeChartPicture(model, layout, 400, ColourBy::First);
     ASSERT_GT(picture.Size().width() * 4, MaxImageSide);
@@ -830,7 +830,7 @@ TEST(ChartFiles, EveryPictureCarriesItsTitleBlock) {
     TimelineDatabase db = Crowd(30);
     db.CurrentFileName = QStringLiteral("/data/crowd.vd1");
     db.People[3].Selected = false;
-    ChartModel model = BuildChartModel(db, ChartKind::People);
+    ChartModel model = BuildChartModel(db, RecordKind::People);
     model.Printed = QDate(2025, 1, 2);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     const ChartPicture picture =
@@ -863,7 +863,7 @@ TEST(ChartFiles, EveryPictureCarriesItsTitleBlock) {
 }
 
 TEST(ChartFiles, AnEmptySelectionDrawsTheAxisAndSaysSo) {
-    for (ChartKind kind : {ChartKind::People, ChartKind::Events}) {
+    for (RecordKind kind : {RecordKind::People, RecordKind::Events}) {
         TimelineDatabase db = Crowd(5);
         db.Events = {AnEvent(QStringLiteral("Flood"), 1820, 1822)};
         for (auto& person : db.People) {
@@ -880,17 +880,17 @@ TEST(ChartFiles, AnEmptySelectionDrawsTheAxisAndSaysSo) {
         const QString svg = dir.filePath(QStringLiteral("e.svg"));
         ASSERT_TRUE(WriteChartSvg(svg, model, layout, picture, &error));
         const QByteArray bytes = ReadBytes(svg);
-        EXPECT_TRUE(bytes.contains(kind == ChartKind::People ? "No people selected"
-                                                             : "No events selected"));
+        EXPECT_TRUE(bytes.contains(kind == RecordKind::People ? "No people selected"
+                                                              : "No events selected"));
         // The axis shows the years of the data set.
-        EXPECT_TRUE(bytes.contains(kind == ChartKind::People ? ">1000<" : ">1850<"));
+        EXPECT_TRUE(bytes.contains(kind == RecordKind::People ? ">1000<" : ">1850<"));
     }
 }
 
 TEST(ChartPainting, AnApproximateEndFadesSmoothly) {
     const TimelineDatabase db =
         Database({kDrawn.Named(QString()).Years(1800, 1889).Qualifiers(Known, Approx)});
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const ChartLayout layout = ChartLayout::Unpacked(model);
     // At 300 dpi: about 94 device pixels of fade.
     const double scale = 300.0 / 96;

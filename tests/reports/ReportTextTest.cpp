@@ -31,7 +31,7 @@ TEST_P(ReportSpan, BuildsTheExpectedText) {
     const SpanCase& c = GetParam();
     TimelineDatabase db;
     db.People = c.people;
-    EXPECT_EQ(BuildReportText(db, ReportKind::People, c.start, c.end, c.options), c.expected)
+    EXPECT_EQ(BuildReportText(db, RecordKind::People, c.start, c.end, c.options), c.expected)
         << c.what;
 }
 
@@ -85,8 +85,8 @@ TEST(ReportText, NoOptionGivesTwentyTwoCharacters) {
     TimelineDatabase db;
     db.People = {APerson(QStringLiteral("Tiberius Gracchus"), -163, -133)};
     db.Events = {AnEvent(QStringLiteral("Battle of Zama"), -202, -202)};
-    EXPECT_EQ(BuildReportText(db, ReportKind::People, -200, 0, kNone).size(), 22);
-    EXPECT_EQ(BuildReportText(db, ReportKind::Events, -300, 0, kNone).size(), 22);
+    EXPECT_EQ(BuildReportText(db, RecordKind::People, -200, 0, kNone).size(), 22);
+    EXPECT_EQ(BuildReportText(db, RecordKind::Events, -300, 0, kNone).size(), 22);
 }
 
 class AllOptions : public ::testing::Test {
@@ -120,7 +120,7 @@ protected:
 };
 
 TEST_F(AllOptions, PersonDescriptionRestStartsAtColumn74) {
-    const QString text = BuildReportText(db, ReportKind::People, 1700, 1900, kAll);
+    const QString text = BuildReportText(db, RecordKind::People, 1700, 1900, kAll);
     EXPECT_EQ(text, QStringLiteral(" 1759 1806 Pitt") + Blanks(17) + "Whigs" + Blanks(16) +
                         "Statesman" + Blanks(12) + "Prime minister\r\n" + Blanks(74) +
                         "at twenty-four");
@@ -128,7 +128,7 @@ TEST_F(AllOptions, PersonDescriptionRestStartsAtColumn74) {
 }
 
 TEST_F(AllOptions, EventDescriptionRestStartsAtColumn95) {
-    const QString text = BuildReportText(db, ReportKind::Events, 1000, 1200, kAll);
+    const QString text = BuildReportText(db, RecordKind::Events, 1000, 1200, kAll);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral(" 1066 1066 Hastings") + Blanks(13) + "Wars" + Blanks(17) +
@@ -148,7 +148,7 @@ TEST_F(AllOptions, IndentFollowsTheTickedOptions) {
         {{.Groupings = true, .Descriptions = true}, 22 + 42},
     };
     for (const auto& c : cases) {
-        const QString text = BuildReportText(db, ReportKind::People, 1700, 1900, c.options);
+        const QString text = BuildReportText(db, RecordKind::People, 1700, 1900, c.options);
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + Blanks(c.indent) + "at twenty-four"))
             << c.indent;
         EXPECT_EQ(text.indexOf(QStringLiteral("Prime")), c.indent) << c.indent;
@@ -165,32 +165,30 @@ TEST(CategoryList, NumberTextsOfEachKind) {
     }
     db.Occupations.Names[12].clear();  // an empty name is listed too
     struct {
-        int kind;
+        CategoryKind kind;
         const char* title;
         const char* fifth;
         const char* twelfth;
     } const cases[] = {
-        {ListFactions, "Factions", "   5 N5", "  12 N12"},
-        {ListOccupations, "Occupations", " 5 N5", " 12 "},
-        {ListNations, "Nations", " 5 N5", " 12 N12"},
-        {ListGroups, "Groups", " 5 N5", " 12 N12"},
+        {CategoryKind::Factions, "Factions", "   5 N5", "  12 N12"},
+        {CategoryKind::Occupations, "Occupations", " 5 N5", " 12 "},
+        {CategoryKind::Nations, "Nations", " 5 N5", " 12 N12"},
+        {CategoryKind::Groups, "Groups", " 5 N5", " 12 N12"},
     };
     for (const auto& c : cases) {
         const QStringList lines = CategoryListLines(db, c.kind);
-        EXPECT_EQ(CategoryListTitle(c.kind), QLatin1String(c.title));
+        EXPECT_EQ(CategoryCaption(c.kind), QLatin1String(c.title));
         ASSERT_EQ(lines.size(), 20) << c.title;
         EXPECT_EQ(lines[4], QLatin1String(c.fifth)) << c.title;
         EXPECT_EQ(lines[11], QLatin1String(c.twelfth)) << c.title;
-        EXPECT_EQ(
-            lines[19],
-            (c.kind == ListFactions ? QStringLiteral("  20 ") : QStringLiteral(" 20 ")) +
-                (c.kind == ListOccupations ? db.Occupations.Names[20] : QStringLiteral("N20")));
+        EXPECT_EQ(lines[19], (c.kind == CategoryKind::Factions ? QStringLiteral("  20 ")
+                                                               : QStringLiteral(" 20 ")) +
+                                 (c.kind == CategoryKind::Occupations ? db.Occupations.Names[20]
+                                                                      : QStringLiteral("N20")));
     }
-    EXPECT_TRUE(CategoryListLines(db, 0).isEmpty());
-    EXPECT_TRUE(CategoryListTitle(0).isEmpty());
 
     db.Groups.Count = 0;
-    EXPECT_TRUE(CategoryListLines(db, ListGroups).isEmpty());
+    EXPECT_TRUE(CategoryListLines(db, CategoryKind::Groups).isEmpty());
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ std::string Listed(const std::vector<Record>& records, const std::vector<Contemp
 
 TEST(Contemporaries, OfARecord) {
     struct Case {
-        TimelineKind kind;
+        RecordKind kind;
         int record;
         const char* people;
         const char* events;
     };
-    const auto P = TimelineKind::People;
-    const auto E = TimelineKind::Events;
+    const auto P = RecordKind::People;
+    const auto E = RecordKind::Events;
     const Case cases[] = {
         // nested and touching spans; Cato and Dov tie at 11 years, in file order
         {P, 0, "Cato 1610-1620|Dov 1640-1650|Bram 1650-1650",
@@ -122,11 +122,11 @@ TEST(Contemporaries, OnlyTheRecordItselfIsLeftOut) {
         {APerson("Twin", 1700, 1750).Selected(), APerson("Twin", 1700, 1750).Selected()},
         {AnEvent("Twin", 1700, 1750).Selected()});
     const ContemporariesIndex index(db);
-    EXPECT_EQ(Listed(db.People, index.Of(db, TimelineKind::People, 1).People), "Twin 1700-1750");
-    EXPECT_EQ(index.Of(db, TimelineKind::People, 1).People.front().Record, 0);
+    EXPECT_EQ(Listed(db.People, index.Of(db, RecordKind::People, 1).People), "Twin 1700-1750");
+    EXPECT_EQ(index.Of(db, RecordKind::People, 1).People.front().Record, 0);
     // a person and an event of one name are different records
-    EXPECT_EQ(index.Of(db, TimelineKind::Events, 0).People.size(), 2u);
-    EXPECT_TRUE(index.Of(db, TimelineKind::Events, 0).Events.empty());
+    EXPECT_EQ(index.Of(db, RecordKind::Events, 0).People.size(), 2u);
+    EXPECT_TRUE(index.Of(db, RecordKind::Events, 0).Events.empty());
 }
 
 TEST(Contemporaries, FollowTheSelectionOfTheTimelines) {
@@ -153,7 +153,7 @@ TEST(Contemporaries, FollowTheSelectionOfTheTimelines) {
     ApplyChoice(db, choice);
 
     const ContemporariesIndex index(db);
-    const ContemporaryList ofAda = index.Of(db, TimelineKind::People, 0);
+    const ContemporaryList ofAda = index.Of(db, RecordKind::People, 0);
     EXPECT_EQ(Listed(db.People, ofAda.People), "Cato 1610-1620|Dov 1640-1650|Gil 1620-1630");
     EXPECT_EQ(Listed(db.Events, ofAda.Events), "Siege 1645-1645");
     EXPECT_EQ(Listed(db.People, index.InYear(1620).People),
@@ -205,7 +205,7 @@ TEST(Contemporaries, IndexAnswersAsAScanDoes) {
                     return a.Shared.Years() > b.Shared.Years();
                 });
             }
-            const ContemporaryList found = index.Of(db, TimelineKind::People, i);
+            const ContemporaryList found = index.Of(db, RecordKind::People, i);
             ASSERT_EQ(found.People, people) << "round " << round << ", person " << i;
             ASSERT_EQ(found.Events, events) << "round " << round << ", person " << i;
 
@@ -233,14 +233,13 @@ TEST(Contemporaries, RecordsByName) {
     TimelineDatabase db = Fixture();
     db.People.push_back(APerson(" ada  ", 1900, 1950));
     db.People.push_back(APerson("Adam", 1900, 1950));
-    EXPECT_EQ(RecordsNamed(db, TimelineKind::People, QStringLiteral("ADA")),
+    EXPECT_EQ(RecordsNamed(db, RecordKind::People, QStringLiteral("ADA")),
               (std::vector<int>{0, 7}));
-    EXPECT_EQ(RecordsNamed(db, TimelineKind::People, QStringLiteral(" Ada ")),
+    EXPECT_EQ(RecordsNamed(db, RecordKind::People, QStringLiteral(" Ada ")),
               (std::vector<int>{0, 7}));
-    EXPECT_TRUE(RecordsNamed(db, TimelineKind::Events, QStringLiteral("Ada")).empty());
-    EXPECT_TRUE(RecordsNamed(db, TimelineKind::People, QStringLiteral("Ad")).empty());
-    EXPECT_EQ(RecordsNamed(db, TimelineKind::Events, QStringLiteral("ghost")),
-              (std::vector<int>{3}));
+    EXPECT_TRUE(RecordsNamed(db, RecordKind::Events, QStringLiteral("Ada")).empty());
+    EXPECT_TRUE(RecordsNamed(db, RecordKind::People, QStringLiteral("Ad")).empty());
+    EXPECT_EQ(RecordsNamed(db, RecordKind::Events, QStringLiteral("ghost")), (std::vector<int>{3}));
 }
 
 }  // namespace

@@ -107,13 +107,13 @@ TEST(Selection, BatchWordsChooseTheRecordsTheTimelinesShow) {
         EXPECT_EQ(db.SelectedEventCount, events.size());
         EXPECT_EQ(db.RangeStart, c.rangeStart);
         EXPECT_EQ(db.RangeEnd, c.rangeEnd);
-        EXPECT_EQ(BuildTimelineText(db, TimelineKind::People).Text,
+        EXPECT_EQ(BuildTimelineText(db, RecordKind::People).Text,
                   TextOf(db.People, people, c.rangeStart));
-        EXPECT_EQ(BuildTimelineText(db, TimelineKind::Events).Text,
+        EXPECT_EQ(BuildTimelineText(db, RecordKind::Events).Text,
                   TextOf(db.Events, events, c.rangeStart));
         // What the windows count while the user clicks is what applying selects.
-        EXPECT_EQ(CountMatching(db, TimelineKind::People, *choice.Value), people.size());
-        EXPECT_EQ(CountMatching(db, TimelineKind::Events, *choice.Value), events.size());
+        EXPECT_EQ(CountMatching(db, RecordKind::People, *choice.Value), people.size());
+        EXPECT_EQ(CountMatching(db, RecordKind::Events, *choice.Value), events.size());
         EXPECT_FALSE(db.Factions.Included[0]);
         EXPECT_EQ(db.Factions.Included, choice.Value->Factions);
         EXPECT_EQ(db.People[4].Faction, 1);
@@ -181,7 +181,7 @@ TEST(Selection, AWindowsChoiceSelectsItsOwnKindAndRecomputesTheRange) {
     choice.FilterStart = 1690;
     choice.FilterEnd = 1695;
     choice.Rule = SpanRule::AnyTimeWithin;
-    ApplyChoice(db, choice, TimelineKind::People);
+    ApplyChoice(db, choice, RecordKind::People);
     EXPECT_EQ(db.SelectedPeopleCount, 1);  // Bram
     EXPECT_TRUE(db.People[1].Selected);
     EXPECT_FALSE(db.Factions.Included[0]);
@@ -199,7 +199,7 @@ TEST(Selection, AWindowsChoiceSelectsItsOwnKindAndRecomputesTheRange) {
     EXPECT_EQ(again.FilterEnd, 1695);
     EXPECT_EQ(again.Rule, SpanRule::AnyTimeWithin);
 
-    ApplyChoice(db, again, TimelineKind::Events);
+    ApplyChoice(db, again, RecordKind::Events);
     EXPECT_EQ(db.SelectedEventCount, 1);  // only Raid lasted through 1690 .. 1695
     EXPECT_EQ(db.RangeStart, 1490);
     EXPECT_EQ(db.RangeEnd, 1710);
@@ -215,8 +215,8 @@ TEST(Selection, AChoiceMayIncludeTheRecordsWithoutACategory) {
     choice.Occupations[0] = true;
     choice.Groups[0] = true;
     choice.Factions[0] = true;
-    EXPECT_EQ(CountMatching(db, TimelineKind::People, choice), 6);
-    EXPECT_EQ(CountMatching(db, TimelineKind::Events, choice), 4);  // Void has no nation
+    EXPECT_EQ(CountMatching(db, RecordKind::People, choice), 6);
+    EXPECT_EQ(CountMatching(db, RecordKind::Events, choice), 4);  // Void has no nation
     ApplyChoice(db, choice);
     EXPECT_TRUE(db.People[5].Selected);
     EXPECT_TRUE(db.Events[3].Selected);

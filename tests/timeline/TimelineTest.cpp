@@ -69,21 +69,21 @@ TEST(TimelineText, OneLinePerSelectedRecordWithCrLfBetween) {
     db.People[0].Qualifier2 = Reign;
     db.Events = {AnEvent("Treaty", 1815, 1815).Selected(true)};
     db.RangeStart = 1790;
-    const TimelineText people = BuildTimelineText(db, TimelineKind::People);
+    const TimelineText people = BuildTimelineText(db, RecordKind::People);
     EXPECT_EQ(people.Text, QStringLiteral("    1800 [R Mill  1801\r\n       1803 [-] Weir  1805"));
     EXPECT_EQ(people.Shown, 2);
     EXPECT_EQ(people.Selected, 2);
-    EXPECT_EQ(BuildTimelineText(db, TimelineKind::Events).Text,
+    EXPECT_EQ(BuildTimelineText(db, RecordKind::Events).Text,
               QStringLiteral("                   1815 * Treaty"));
 
     // The limit stops adding lines once the text has reached it.
-    const TimelineText cut = BuildTimelineText(db, TimelineKind::People, 5);
+    const TimelineText cut = BuildTimelineText(db, RecordKind::People, 5);
     EXPECT_EQ(cut.Text, QStringLiteral("    1800 [R Mill  1801"));
     EXPECT_EQ(cut.Shown, 1);
     EXPECT_EQ(cut.Selected, 2);
 
     db.People[0].Selected = db.People[2].Selected = false;
-    EXPECT_EQ(BuildTimelineText(db, TimelineKind::People).Text, QString());
+    EXPECT_EQ(BuildTimelineText(db, RecordKind::People).Text, QString());
 }
 
 TEST(StatisticsTexts, FourLabelsOfTheWindow) {

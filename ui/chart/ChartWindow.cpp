@@ -150,7 +150,7 @@ ChartExportDialog::ChartExportDialog(int firstYear, int lastYear, QWidget* paren
 }
 
 void ChartExportDialog::UpdateEnabled() {
-    const bool pdf = m_format->currentIndex() == ChartExportChoice::Pdf;
+    const bool pdf = m_format->currentIndex() == static_cast<int>(ChartFileFormat::Pdf);
     const bool visible = !pdf && m_visible->isChecked();
     m_paper->setEnabled(pdf);
     m_orientation->setEnabled(pdf);
@@ -160,12 +160,12 @@ void ChartExportDialog::UpdateEnabled() {
     m_to->setEnabled(!visible && m_span->isChecked());
     m_whole->setEnabled(!pdf);
     m_visible->setEnabled(!pdf);
-    m_dpi->setEnabled(m_format->currentIndex() == ChartExportChoice::Png);
+    m_dpi->setEnabled(m_format->currentIndex() == static_cast<int>(ChartFileFormat::Png));
 }
 
 ChartExportChoice ChartExportDialog::Choice() const {
     ChartExportChoice choice;
-    choice.Kind = static_cast<ChartExportChoice::Format>(m_format->currentIndex());
+    choice.Kind = static_cast<ChartFileFormat>(m_format->currentIndex());
     const QPageSize::PageSizeId papers[] = {QPageSize::A4, QPageSize::A3, QPageSize::Letter};
     choice.Paper.Paper = papers[std::clamp(m_paper->currentIndex(), 0, 2)];
     choice.Paper.Landscape = m_orientation->currentIndex() == 1;
@@ -174,16 +174,16 @@ ChartExportChoice ChartExportDialog::Choice() const {
         choice.Paper.To = std::max(m_from->value(), m_to->value());
         choice.Paper.FitWidth = m_fit->isChecked();
     }
-    choice.VisibleOnly = choice.Kind != ChartExportChoice::Pdf && m_visible->isChecked();
+    choice.VisibleOnly = choice.Kind != ChartFileFormat::Pdf && m_visible->isChecked();
     choice.Dpi = m_dpi->value();
     return choice;
 }
 
-ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent,
+ChartWindow::ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent,
                          DataSetHistory* history)
     : QMainWindow(parent), m_kind(kind), m_db(db), m_ui(ui), m_history(history) {
     setWindowFlag(Qt::Window);
-    const bool people = kind == ChartKind::People;
+    const bool people = kind == RecordKind::People;
     setObjectName(people ? QStringLiteral("PChart") : QStringLiteral("EChart"));
     setWindowTitle(people ? QStringLiteral("People Chart") : QStringLiteral("Events Chart"));
 
@@ -270,7 +270,7 @@ ChartWindow::ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui
             m_canvas);
     });
     m_showEntry = [this] {
-        if (m_kind == ChartKind::People) {
+        if (m_kind == RecordKind::People) {
             ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
             ShowEventsEntry(m_db, m_ui, this, m_history);
@@ -341,11 +341,11 @@ void ChartWindow::OpenBar(int bar) {
         return;
     }
     const int record = bars[static_cast<size_t>(bar)].Record;
-    const int count = m_kind == ChartKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    const int count = m_kind == RecordKind::People ? m_db.PeopleCount() : m_db.EventCount();
     if (record >= count) {
         return;
     }
-    int& current = m_kind == ChartKind::People ? m_db.CurrentPerson : m_db.CurrentEvent;
+    int& current = m_kind == RecordKind::People ? m_db.CurrentPerson : m_db.CurrentEvent;
     current = record;
     m_showEntry();
     Refresh();
@@ -363,14 +363,12 @@ void ChartWindow::OpenBar(int bar) {
 void ChartWindow::ShowContemporariesOfBar(int bar) {
     Refresh();
     const auto& bars = m_canvas->Model().Bars;
-    const int count = m_kind == ChartKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    const int count = m_kind == RecordKind::People ? m_db.PeopleCount() : m_db.EventCount();
     if (bar < 0 || bar >= static_cast<int>(bars.size()) ||
         bars[static_cast<size_t>(bar)].Record >= count) {
         return;
     }
-    ShowContemporaries(m_db, m_ui,
-                       m_kind == ChartKind::People ? TimelineKind::People : TimelineKind::Events,
-                       bars[static_cast<size_t>(bar)].Record, this, m_history);
+    ShowContemporaries(m_db, m_ui, m_kind, bars[static_cast<size_t>(bar)].Record, this, m_history);
     Refresh();
 }
 
@@ -436,7 +434,7 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
     options.Colours = canvas.View().Colours;
     options.Years = canvas.Years();
     QString note;
-    if (choice.Kind == ChartExportChoice::Pdf) {
+    if (choice.Kind == ChartFileFormat::Pdf) {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         QProgressDialog progress(QStringLiteral("Writing the chart..."), QStringLiteral("Stop"), 0,
                                  1, this);
@@ -450,10 +448,8 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
     } else if (choice.VisibleOnly) {
         const QSizeF size = canvas.viewport()->size();
         const ChartPicture picture = VisibleChartPicture(canvas.Model(), canvas.View(), size);
-        written = choice.Kind == ChartExportChoice::Svg
-                      ? WriteChartSvg(path, canvas.Model(), canvas.Layout(), picture, &error)
-                      : WriteChartPng(path, canvas.Model(), canvas.Layout(), picture,
-                                      choice.Dpi / 96.0, &error, &note);
+        written = WriteChartPicture(choice.Kind, path, canvas.Model(), canvas.Layout(), picture,
+                                    choice.Dpi / 96.0, &error, &note);
     } else {
         const ChartModel model = BuildChartModel(m_db, m_kind, options.From, options.To);
         const double ppy = canvas.PixelsPerYear();
@@ -461,10 +457,8 @@ bool ChartWindow::WriteExport(const ChartExportChoice& choice, const QString& pa
             options.Packed ? ChartLayout::Packed(model, ppy) : ChartLayout::Unpacked(model);
         const ChartPicture picture = WholeChartPicture(model, layout, ppy, options.Colours,
                                                        options.From, options.To, options.Years);
-        written =
-            choice.Kind == ChartExportChoice::Svg
-                ? WriteChartSvg(path, model, layout, picture, &error)
-                : WriteChartPng(path, model, layout, picture, choice.Dpi / 96.0, &error, &note);
+        written = WriteChartPicture(choice.Kind, path, model, layout, picture, choice.Dpi / 96.0,
+                                    &error, &note);
     }
     if (written && !note.isEmpty()) {
         m_ui.ShowMessage(note);
@@ -486,13 +480,12 @@ void ChartWindow::Export() {
     const QString filters[] = {QStringLiteral("PDF files (*.pdf)"),
                                QStringLiteral("SVG pictures (*.svg)"),
                                QStringLiteral("PNG pictures (*.png)")};
-    const QString suffixes[] = {QStringLiteral("pdf"), QStringLiteral("svg"),
-                                QStringLiteral("png")};
     QFileDialog files(this, QStringLiteral("Export Chart"));
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(filters[choice.Kind]);
-    files.setDefaultSuffix(suffixes[choice.Kind]);
-    files.selectFile(windowTitle().replace(u' ', u'-').toLower() + u'.' + suffixes[choice.Kind]);
+    files.setNameFilter(filters[static_cast<int>(choice.Kind)]);
+    files.setDefaultSuffix(ChartFileSuffix(choice.Kind));
+    files.selectFile(windowTitle().replace(u' ', u'-').toLower() + u'.' +
+                     ChartFileSuffix(choice.Kind));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
         return;
     }
@@ -534,7 +527,7 @@ void ChartWindow::Print() {
     preview.exec();
 }
 
-void ShowChartWindow(QPointer<ChartWindow>& window, ChartKind kind, TimelineDatabase& db,
+void ShowChartWindow(QPointer<ChartWindow>& window, RecordKind kind, TimelineDatabase& db,
                      UserInterface& ui, QWidget* parent, DataSetHistory* history) {
     if (window) {
         window->Refresh();

@@ -26,7 +26,7 @@ class UserInterface;
 
 // What the Export dialog asks for.
 struct ChartExportChoice {
-    enum Format { Pdf, Svg, Png } Kind = Pdf;
+    ChartFileFormat Kind = ChartFileFormat::Pdf;
     WallChartOptions Paper;  // the PDF wall chart (its span also limits SVG and PNG)
     bool VisibleOnly = false;
     int Dpi = 96;
@@ -60,7 +60,7 @@ private:
 class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ChartWindow(ChartKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
+    ChartWindow(RecordKind kind, TimelineDatabase& db, UserInterface& ui, QWidget* parent = nullptr,
                 DataSetHistory* history = nullptr);
 
     ChartCanvas* Canvas() const { return m_canvas; }
@@ -94,7 +94,7 @@ public:
 private:
     void ShowStatus(const QString& text);
 
-    ChartKind m_kind;
+    RecordKind m_kind;
     TimelineDatabase& m_db;
     UserInterface& m_ui;
     DataSetHistory* m_history;
@@ -108,5 +108,5 @@ private:
 };
 
 // Opens the chart of kind into window, or brings the one open there forward.
-void ShowChartWindow(QPointer<ChartWindow>& window, ChartKind kind, TimelineDatabase& db,
+void ShowChartWindow(QPointer<ChartWindow>& window, RecordKind kind, TimelineDatabase& db,
                      UserInterface& ui, QWidget* parent, DataSetHistory* history = nullptr);

@@ -140,9 +140,9 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QString CountText(qsizetype count, TimelineKind kind) {
+QString CountText(qsizetype count, RecordKind kind) {
     const bool one = count == 1;
-    const QString noun = kind == TimelineKind::People
+    const QString noun = kind == RecordKind::People
                              ? (one ? QStringLiteral("person") : QStringLiteral("people"))
                              : (one ? QStringLiteral("event") : QStringLiteral("events"));
     return QString::number(count) + QLatin1Char(' ') + noun;
@@ -173,11 +173,11 @@ ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& 
     layout->addWidget(buttons);
 
     connect(m_peopleTable, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { OpenRow(TimelineKind::People, index.row()); });
+            [this](const QModelIndex& index) { OpenRow(RecordKind::People, index.row()); });
     connect(m_eventsTable, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { OpenRow(TimelineKind::Events, index.row()); });
-    m_showEntry = [this](TimelineKind kind) {
-        if (kind == TimelineKind::People) {
+            [this](const QModelIndex& index) { OpenRow(RecordKind::Events, index.row()); });
+    m_showEntry = [this](RecordKind kind) {
+        if (kind == RecordKind::People) {
             ShowPeopleEntry(m_db, m_ui, this, m_history);
         } else {
             ShowEventsEntry(m_db, m_ui, this, m_history);
@@ -186,14 +186,14 @@ ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& 
     resize(640, 560);
 }
 
-ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& ui,
-                                           TimelineKind kind, int index, QWidget* parent)
+ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, RecordKind kind,
+                                           int index, QWidget* parent)
     : ContemporariesWindow(db, ui, parent) {
     m_kind = kind;
     m_index = index;
-    if (kind == TimelineKind::People && index >= 0 && index < db.PeopleCount()) {
+    if (kind == RecordKind::People && index >= 0 && index < db.PeopleCount()) {
         m_subject = db.People[static_cast<size_t>(index)];
-    } else if (kind == TimelineKind::Events && index >= 0 && index < db.EventCount()) {
+    } else if (kind == RecordKind::Events && index >= 0 && index < db.EventCount()) {
         m_subject = db.Events[static_cast<size_t>(index)];
     } else {
         m_index = -1;
@@ -258,18 +258,18 @@ void ContemporariesWindow::Refresh() {
     m_events->SetAnswer(m_db.Events, answer.Events);
     m_peopleLabel->setText(
         QStringLiteral("&People: ") +
-        CountText(static_cast<qsizetype>(answer.People.size()), TimelineKind::People));
+        CountText(static_cast<qsizetype>(answer.People.size()), RecordKind::People));
     m_eventsLabel->setText(
         QStringLiteral("&Events: ") +
-        CountText(static_cast<qsizetype>(answer.Events.size()), TimelineKind::Events));
+        CountText(static_cast<qsizetype>(answer.Events.size()), RecordKind::Events));
     setWindowTitle(subject + QStringLiteral(": ") +
-                   CountText(static_cast<qsizetype>(answer.People.size()), TimelineKind::People) +
+                   CountText(static_cast<qsizetype>(answer.People.size()), RecordKind::People) +
                    QStringLiteral(", ") +
-                   CountText(static_cast<qsizetype>(answer.Events.size()), TimelineKind::Events));
+                   CountText(static_cast<qsizetype>(answer.Events.size()), RecordKind::Events));
 }
 
-void ContemporariesWindow::OpenRow(TimelineKind kind, int row) {
-    const bool people = kind == TimelineKind::People;
+void ContemporariesWindow::OpenRow(RecordKind kind, int row) {
+    const bool people = kind == RecordKind::People;
     const int record = (people ? m_people : m_events)->RecordAt(row);
     if (record < 0 || record >= (people ? m_db.PeopleCount() : m_db.EventCount())) {
         return;
@@ -279,7 +279,7 @@ void ContemporariesWindow::OpenRow(TimelineKind kind, int row) {
     Refresh();
 }
 
-void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, TimelineKind kind, int index,
+void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, RecordKind kind, int index,
                         QWidget* parent, DataSetHistory* history) {
     ContemporariesWindow window(db, ui, kind, index, parent);
     window.SetHistory(history);

@@ -26,7 +26,7 @@ class ContemporariesWindow : public QDialog {
     Q_OBJECT
 public:
     // The contemporaries of the record at index of kind.
-    ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, TimelineKind kind, int index,
+    ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, RecordKind kind, int index,
                          QWidget* parent = nullptr);
     // Everyone and everything of year.
     ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, int year,
@@ -40,14 +40,14 @@ public:
 
     // Opens the record of a table's row (as sorted on screen) in its entry
     // window, then builds the answer again from the data as it then stands.
-    void OpenRow(TimelineKind kind, int row);
+    void OpenRow(RecordKind kind, int row);
     // Builds the index and the answer again.
     void Refresh();
 
     // Stores made in the entry windows opened from here go on history.
     void SetHistory(DataSetHistory* history) { m_history = history; }
     // For tests: another entry window.
-    void SetEntryWindow(std::function<void(TimelineKind)> show) { m_showEntry = std::move(show); }
+    void SetEntryWindow(std::function<void(RecordKind)> show) { m_showEntry = std::move(show); }
 
 private:
     ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, QWidget* parent);
@@ -58,7 +58,7 @@ private:
 
     TimelineDatabase& m_db;
     UserInterface& m_ui;
-    TimelineKind m_kind = TimelineKind::People;
+    RecordKind m_kind = RecordKind::People;
     int m_index = -1;
     std::optional<int> m_year;
     // The record asked about as it stood, to find it again.
@@ -70,15 +70,15 @@ private:
     QTableView* m_eventsTable = nullptr;
     ContemporariesModel* m_people = nullptr;
     ContemporariesModel* m_events = nullptr;
-    std::function<void(TimelineKind)> m_showEntry;
+    std::function<void(RecordKind)> m_showEntry;
     DataSetHistory* m_history = nullptr;
 };
 
 // Shows the window modally.
-void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, TimelineKind kind, int index,
+void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, RecordKind kind, int index,
                         QWidget* parent, DataSetHistory* history = nullptr);
 void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent,
                               DataSetHistory* history = nullptr);
 
 // "1 person", "3 people", "1 event", "0 events".
-QString CountText(qsizetype count, TimelineKind kind);
+QString CountText(qsizetype count, RecordKind kind);

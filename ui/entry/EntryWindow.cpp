@@ -20,7 +20,6 @@
 #include <utility>
 
 #include "ContemporariesWindow.h"
-#include "EntryText.h"
 #include "core/CategoryLists.h"
 #include "core/DataSetChanges.h"
 #include "core/DataSetEvents.h"
@@ -696,10 +695,10 @@ void EntryWindow::ContemporariesClicked() {
     if (current < 0 || current >= Count()) {
         return;
     }
-    const TimelineKind kind =
+    const RecordKind kind =
         std::holds_alternative<std::vector<PersonRecord> TimelineDatabase::*>(m_form.Records)
-            ? TimelineKind::People
-            : TimelineKind::Events;
+            ? RecordKind::People
+            : RecordKind::Events;
     ContemporariesWindow window(m_db, m_ui, kind, current, this);
     window.SetHistory(m_history);
     window.exec();

@@ -1,8 +1,8 @@
 #include "EntryWindows.h"
 
-#include "EntryText.h"
 #include "EntryWindow.h"
 #include "core/Deletion.h"
+#include "core/NumberBox.h"
 
 const EntryForm& PeopleEntryForm() {
     static const EntryForm form{

@@ -246,11 +246,11 @@ void Main::BuildMenus() {
     QMenu* charts = submenu(bar->addMenu(QStringLiteral("&Charts")), "mnucharts");
     connect(AddItem(charts, "mnuPeopleChart", QStringLiteral("&People Chart")), &QAction::triggered,
             this, [this] {
-                ShowChartWindow(m_peopleChart, ChartKind::People, m_db, m_ui, this, m_history);
+                ShowChartWindow(m_peopleChart, RecordKind::People, m_db, m_ui, this, m_history);
             });
     connect(AddItem(charts, "mnuEventsChart", QStringLiteral("&Events Chart")), &QAction::triggered,
             this, [this] {
-                ShowChartWindow(m_eventsChart, ChartKind::Events, m_db, m_ui, this, m_history);
+                ShowChartWindow(m_eventsChart, RecordKind::Events, m_db, m_ui, this, m_history);
             });
 
     QMenu* reports = submenu(bar->addMenu(QStringLiteral("&Reports")), "mnureports");
@@ -260,13 +260,13 @@ void Main::BuildMenus() {
     const struct {
         const char* name;
         const char* caption;
-        int listKind;
-    } lists[] = {{"mnuListFactions", "&Factions", ListFactions},
-                 {"mnuListOcc", "&Occupations", ListOccupations},
-                 {"mnuListGroups", "&Groups", ListGroups},
-                 {"mnuListNations", "&Nations", ListNations}};
+        CategoryKind kind;
+    } lists[] = {{"mnuListFactions", "&Factions", CategoryKind::Factions},
+                 {"mnuListOcc", "&Occupations", CategoryKind::Occupations},
+                 {"mnuListGroups", "&Groups", CategoryKind::Groups},
+                 {"mnuListNations", "&Nations", CategoryKind::Nations}};
     for (const auto& list : lists) {
-        const int kind = list.listKind;
+        const CategoryKind kind = list.kind;
         connect(AddItem(groupings, list.name, QString::fromLatin1(list.caption)),
                 &QAction::triggered, this, [this, kind] { ShowCategoryListOf(kind); });
     }
@@ -534,8 +534,8 @@ void Main::closeEvent(QCloseEvent* event) {
     EndProgram();
 }
 
-void Main::ShowCategoryListOf(int listKind) {
-    m_db.ListKind = listKind;
+void Main::ShowCategoryListOf(CategoryKind kind) {
+    m_db.ListKind = kind;
     ShowCategoryList(m_db, m_ui, *m_picturePrinter, this);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/CategoryKind.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,7 +106,7 @@ private:
     void RememberFile(const QString& path);
     void RebuildRecentFiles();
     void EndProgram();
-    void ShowCategoryListOf(int listKind);
+    void ShowCategoryListOf(CategoryKind kind);
     void ShowAbout();
     void EditLists();
     void ImportRecords();

@@ -28,7 +28,7 @@ constexpr int kClientHeightTwips = 4530;
 rptmisc::rptmisc(TimelineDatabase& db, UserInterface& ui, PicturePrinter& printer, QWidget* parent)
     : QDialog(parent), m_ui(ui), m_printer(printer) {
     setObjectName(QStringLiteral("rptmisc"));
-    setWindowTitle(CategoryListTitle(db.ListKind));
+    setWindowTitle(CategoryCaption(db.ListKind));
     setFont(MappedFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto* menu = new QMenuBar(this);

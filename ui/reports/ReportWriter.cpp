@@ -145,12 +145,14 @@ rpt1::rpt1(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
 }
 
 void rpt1::LeaveStartDate() {
-    m_date1->setText(LeftBoxText(m_date1->text(), m_db.RangeStart, m_db.RangeEnd));
+    m_date1->setText(
+        NumberText(ReportStartYear(TextToNumber(m_date1->text()), m_db.RangeStart, m_db.RangeEnd)));
 }
 
 void rpt1::LeaveEndDate() {
     const double start = TextToNumber(m_date1->text());
-    m_date2->setText(LeftBoxText(m_date2->text(), start, m_db.RangeEnd));
+    m_date2->setText(
+        NumberText(ReportEndYear(TextToNumber(m_date2->text()), start, m_db.RangeEnd)));
 }
 
 void rpt1::BuildReport() {
@@ -162,9 +164,9 @@ void rpt1::BuildReport() {
                                 .Descriptions = m_check3->isChecked()};
     QString text;
     if (m_optPeople->isChecked()) {
-        text = BuildReportText(m_db, ReportKind::People, start, end, options);
+        text = BuildReportText(m_db, RecordKind::People, start, end, options);
     } else if (m_optEvents->isChecked()) {
-        text = BuildReportText(m_db, ReportKind::Events, start, end, options);
+        text = BuildReportText(m_db, RecordKind::Events, start, end, options);
     }
     m_text1->setPlainText(PlainBreaks(std::move(text)));
 

@@ -16,7 +16,6 @@
 #include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 #include "ui/common/Twips.h"
-#include "ui/entry/EntryText.h"
 
 namespace {
 
@@ -44,8 +43,8 @@ int EntryOf(const QListWidgetItem* item) {
     return item->data(Qt::UserRole).toInt();
 }
 
-const ListSide* SidesOf(TimelineKind kind) {
-    return kind == TimelineKind::People ? kPeopleLists : kEventsLists;
+const ListSide* SidesOf(RecordKind kind) {
+    return kind == RecordKind::People ? kPeopleLists : kEventsLists;
 }
 
 // The year a From or To box stands for: what the number rule makes of its text.
@@ -55,12 +54,12 @@ int YearOf(const QString& text) {
 
 }  // namespace
 
-SelectionWindow::SelectionWindow(const QString& name, TimelineKind kind, TimelineDatabase& db,
+SelectionWindow::SelectionWindow(const QString& name, RecordKind kind, TimelineDatabase& db,
                                  QWidget* parent)
     : QDialog(parent), m_kind(kind), m_db(db), m_start(CurrentChoice(db)) {
     setObjectName(name);
-    setWindowTitle(kind == TimelineKind::People ? QStringLiteral("People Selection")
-                                                : QStringLiteral("Events Selection"));
+    setWindowTitle(kind == RecordKind::People ? QStringLiteral("People Selection")
+                                              : QStringLiteral("Events Selection"));
     auto* layout = new QVBoxLayout(this);
 
     auto* listsRow = new QHBoxLayout;
@@ -188,13 +187,13 @@ SelectionChoice SelectionWindow::Choice() const {
 }
 
 QString SelectionWindow::MatchText() const {
-    const int total = m_kind == TimelineKind::People ? m_db.PeopleCount() : m_db.EventCount();
+    const int total = m_kind == RecordKind::People ? m_db.PeopleCount() : m_db.EventCount();
     return QStringLiteral("%1 of %2 %3 match")
         .arg(CountMatching(m_db, m_kind, Choice()))
         .arg(total)
-        .arg(m_kind == TimelineKind::Events ? QStringLiteral("events")
-             : total == 1                   ? QStringLiteral("person")
-                                            : QStringLiteral("people"));
+        .arg(m_kind == RecordKind::Events ? QStringLiteral("events")
+             : total == 1                 ? QStringLiteral("person")
+                                          : QStringLiteral("people"));
 }
 
 void SelectionWindow::UpdateCount() {
@@ -249,7 +248,7 @@ bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 pselect::pselect(TimelineDatabase& db, QWidget* parent)
-    : SelectionWindow(QStringLiteral("pselect"), TimelineKind::People, db, parent) {}
+    : SelectionWindow(QStringLiteral("pselect"), RecordKind::People, db, parent) {}
 
 eselect::eselect(TimelineDatabase& db, QWidget* parent)
-    : SelectionWindow(QStringLiteral("eselect"), TimelineKind::Events, db, parent) {}
+    : SelectionWindow(QStringLiteral("eselect"), RecordKind::Events, db, parent) {}

@@ -19,7 +19,7 @@ class TimelineDatabase;
 class SelectionWindow : public QDialog {
     Q_OBJECT
 public:
-    SelectionWindow(const QString& name, TimelineKind kind, TimelineDatabase& db, QWidget* parent);
+    SelectionWindow(const QString& name, RecordKind kind, TimelineDatabase& db, QWidget* parent);
 
     // The choice as the window shows it now.
     SelectionChoice Choice() const;
@@ -41,7 +41,7 @@ protected:
 private:
     void UpdateCount();
 
-    TimelineKind m_kind;
+    RecordKind m_kind;
     TimelineDatabase& m_db;
     SelectionChoice m_start;  // what the data set held when the window opened
     std::array<QListWidget*, 2> m_lists{};

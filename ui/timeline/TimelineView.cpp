@@ -26,6 +26,7 @@
 #include "PrintTline.h"
 #include "SelectionWindows.h"
 #include "core/DataSetEvents.h"
+#include "core/NumberBox.h"
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
@@ -33,7 +34,6 @@
 #include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
 #include "ui/entry/ContemporariesWindow.h"
-#include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindows.h"
 
 namespace {
@@ -73,7 +73,7 @@ std::vector<int> LineRecords(const std::vector<Record>& records, int shown) {
 
 const TimelineViewTraits& PeopleViewTraits() {
     static const TimelineViewTraits traits{
-        TimelineKind::People,
+        RecordKind::People,
         "Ptime",
         "People Timeline",
         "ERROR: no person found at ",
@@ -93,7 +93,7 @@ const TimelineViewTraits& PeopleViewTraits() {
 
 const TimelineViewTraits& EventsViewTraits() {
     static const TimelineViewTraits traits{
-        TimelineKind::Events,
+        RecordKind::Events,
         "Etime",
         "Events Timeline",
         "ERROR: No event found at  ",
@@ -406,8 +406,8 @@ void TimelineView::Build() {
     m_text->setExtraSelections({});
     m_shown = built.Shown;
     m_selected = built.Selected;
-    m_lineRecords = m_traits.Kind == TimelineKind::People ? LineRecords(m_db.People, m_shown)
-                                                          : LineRecords(m_db.Events, m_shown);
+    m_lineRecords = m_traits.Kind == RecordKind::People ? LineRecords(m_db.People, m_shown)
+                                                        : LineRecords(m_db.Events, m_shown);
     const bool cut = built.Shown < built.Selected;
     if (cut) {
         m_notice->setText(QStringLiteral("Showing %1 of %2 selected records: the text of the rest "
@@ -558,7 +558,7 @@ std::unique_ptr<QMenu> TimelineView::ContextMenuAt(QPoint position) {
         item->setEnabled(false);
         return menu;
     }
-    const QString& name = m_traits.Kind == TimelineKind::People
+    const QString& name = m_traits.Kind == RecordKind::People
                               ? m_db.People[static_cast<size_t>(record)].Name
                               : m_db.Events[static_cast<size_t>(record)].Name;
     // An ampersand in a name is text, not a mnemonic.
@@ -628,7 +628,7 @@ bool TimelineView::Find(const QString& text, FindFrom from) {
     for (int k = 0; k < lines; ++k) {
         const int line = ((first + step * k) % lines + lines) % lines;
         const size_t index = static_cast<size_t>(m_lineRecords[static_cast<size_t>(line)]);
-        const bool people = m_traits.Kind == TimelineKind::People;
+        const bool people = m_traits.Kind == RecordKind::People;
         if (index >= (people ? m_db.People.size() : m_db.Events.size())) {
             continue;
         }

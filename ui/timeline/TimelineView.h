@@ -25,7 +25,7 @@ class UserInterface;
 
 // What tells the people view from the events view.
 struct TimelineViewTraits {
-    TimelineKind Kind;
+    RecordKind Kind;
     const char* WindowName;
     const char* Caption;
     const char* NotFoundMessage;

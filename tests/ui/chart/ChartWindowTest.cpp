@@ -40,7 +40,7 @@ protected:
         db.People[0].DescriptionFirst = QStringLiteral("Quarried the hills");
     }
 
-    std::unique_ptr<ChartWindow> Open(ChartKind kind = ChartKind::People) {
+    std::unique_ptr<ChartWindow> Open(RecordKind kind = RecordKind::People) {
         auto window = std::make_unique<ChartWindow>(kind, db, ui);
         window->SetEntryWindow([this] { opened.push_back(db.CurrentPerson); });
         window->resize(900, 500);
@@ -68,7 +68,7 @@ protected:
 TEST_F(ChartWindowTest, OpensInsideTheScreen) {
     QWidget owner;
     QPointer<ChartWindow> window;
-    ShowChartWindow(window, ChartKind::People, db, ui, &owner);
+    ShowChartWindow(window, RecordKind::People, db, ui, &owner);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QRect screen = window->screen()->availableGeometry();
@@ -171,7 +171,7 @@ TEST_F(ChartWindowTest, TheStatusLineCountsInWordsAndFollowsAKeyboardZoom) {
 
     db.Events = {AnEvent(QStringLiteral("Flood"), 1820, 1822)};
     db.Events[0].Selected = true;
-    auto events = Open(ChartKind::Events);
+    auto events = Open(RecordKind::Events);
     EXPECT_EQ(events->StatusText(), QStringLiteral("1 event shown"));
 }
 
@@ -319,7 +319,7 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
     auto window = Open();
     QTemporaryDir dir;
     ChartExportChoice choice;
-    choice.Kind = ChartExportChoice::Png;
+    choice.Kind = ChartFileFormat::Png;
     choice.VisibleOnly = true;
     choice.Dpi = 192;
     const QString path = dir.filePath(QStringLiteral("visible.png"));
@@ -328,7 +328,7 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePartAsAPngOfTheViewportsSize) {
     EXPECT_EQ(image.width(), window->Canvas()->viewport()->width() * 2);
     EXPECT_GT(image.height(), window->Canvas()->viewport()->height() * 2);
     // A folder that is not there: one message naming the file.
-    choice.Kind = ChartExportChoice::Pdf;
+    choice.Kind = ChartFileFormat::Pdf;
     const QString bad = dir.filePath(QStringLiteral("none/chart.pdf"));
     EXPECT_FALSE(window->WriteExport(choice, bad));
     ASSERT_EQ(ui.Messages().size(), 1);

@@ -40,15 +40,15 @@ int main(int argc, char** argv) {
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const int year = QByteArray(argv[3]).toInt();
     int status = 0;
-    for (ChartKind kind : {ChartKind::People, ChartKind::Events}) {
+    for (RecordKind kind : {RecordKind::People, RecordKind::Events}) {
         ChartWindow window(kind, db, ui);
         window.resize(1100, 620);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
             return 1;
         }
-        const QString name = prefix + (kind == ChartKind::People ? QStringLiteral("-people")
-                                                                 : QStringLiteral("-events"));
+        const QString name = prefix + (kind == RecordKind::People ? QStringLiteral("-people")
+                                                                  : QStringLiteral("-events"));
         window.Canvas()->FitAll();
         QTest::qWait(50);
         status |= Save(window, name + QStringLiteral("-out.png")) ? 0 : 1;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     WallChartOptions options;
     options.Paper = QPageSize::A3;
     options.Landscape = true;
-    const ChartModel model = BuildChartModel(db, ChartKind::People);
+    const ChartModel model = BuildChartModel(db, RecordKind::People);
     const WallChartPlan plan =
         PlanWallChart(model, options, PrintableArea(options.Paper, options.Landscape));
     const QSizeF paper = QPageSize(options.Paper).size(QPageSize::Point).transposed();

@@ -52,7 +52,7 @@ void DoubleClickRow(QTableView* table, int row) {
 TEST(ContemporariesWindow, TablesOfARecordSortAndCount) {
     TimelineDatabase db = SmallDataSet();
     ScriptedUserInterface ui;
-    ContemporariesWindow window(db, ui, TimelineKind::People, 0);
+    ContemporariesWindow window(db, ui, RecordKind::People, 0);
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Contemporaries of Ada: 3 people, 3 events"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblSubject"))->text(),
@@ -108,11 +108,11 @@ TEST(ContemporariesWindow, AYearInFileOrder) {
 TEST(ContemporariesWindow, DoubleClickOpensTheRecordAndFollowsWhatWasStored) {
     TimelineDatabase db = SmallDataSet();
     ScriptedUserInterface ui;
-    ContemporariesWindow window(db, ui, TimelineKind::People, 0);
-    std::vector<std::pair<TimelineKind, int>> opened;
-    window.SetEntryWindow([&](TimelineKind kind) {
-        opened.push_back({kind, kind == TimelineKind::People ? db.CurrentPerson : db.CurrentEvent});
-        if (kind == TimelineKind::People) {
+    ContemporariesWindow window(db, ui, RecordKind::People, 0);
+    std::vector<std::pair<RecordKind, int>> opened;
+    window.SetEntryWindow([&](RecordKind kind) {
+        opened.push_back({kind, kind == RecordKind::People ? db.CurrentPerson : db.CurrentEvent});
+        if (kind == RecordKind::People) {
             // Bram now starts before Ada: stored, he moves to the front.
             PersonRecord bram = db.People[1];
             bram.Year1 = 1590;
@@ -125,11 +125,11 @@ TEST(ContemporariesWindow, DoubleClickOpensTheRecordAndFollowsWhatWasStored) {
 
     DoubleClickRow(window.EventsTable(), 1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], std::make_pair(TimelineKind::Events, 1));  // Pact
+    EXPECT_EQ(opened[0], std::make_pair(RecordKind::Events, 1));  // Pact
 
     DoubleClickRow(window.PeopleTable(), 2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], std::make_pair(TimelineKind::People, 1));  // Bram
+    EXPECT_EQ(opened[1], std::make_pair(RecordKind::People, 1));  // Bram
     EXPECT_EQ(window.SubjectIndex(), 1);
     EXPECT_EQ(Rows(window.PeopleTable()),
               (QStringList{"Bram 1590 1700 1600 1650 51", "Cato 1610 1620 1610 1620 11",

@@ -21,12 +21,13 @@
 #include <memory>
 #include <string>
 
+#include "core/NumberBox.h"
+#include "core/TextColumns.h"
 #include "printing/Fonts.h"
 #include "support/ModalWindows.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/common/Twips.h"
-#include "ui/entry/EntryText.h"
 #include "ui/entry/EntryWindow.h"
 #include "ui/entry/EntryWindows.h"
 

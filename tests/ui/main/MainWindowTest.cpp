@@ -507,9 +507,11 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirWindowsAndDialogs) {
                                                  ModalWatcher::Times::Every);
     const struct {
         const char* item;
-        int listKind;
-    } lists[] = {
-        {"mnuListFactions", 3}, {"mnuListOcc", 4}, {"mnuListGroups", 6}, {"mnuListNations", 5}};
+        CategoryKind listKind;
+    } lists[] = {{"mnuListFactions", CategoryKind::Factions},
+                 {"mnuListOcc", CategoryKind::Occupations},
+                 {"mnuListGroups", CategoryKind::Groups},
+                 {"mnuListNations", CategoryKind::Nations}};
     for (const auto& l : lists) {
         SCOPED_TRACE(l.item);
         Item(l.item)->trigger();
@@ -710,8 +712,8 @@ TEST_F(MainWindowTest, RecordsOfANewDataSetShowAfterSavingAndOpeningAgain) {
     ASSERT_TRUE(people && events);
     EXPECT_TRUE(people->Text().contains(QStringLiteral("Ada")));
     EXPECT_TRUE(events->Text().contains(QStringLiteral("Congress")));
-    EXPECT_EQ(BuildChartModel(db, ChartKind::People).Bars.size(), 1U);
-    EXPECT_EQ(BuildChartModel(db, ChartKind::Events).Bars.size(), 1U);
+    EXPECT_EQ(BuildChartModel(db, RecordKind::People).Bars.size(), 1U);
+    EXPECT_EQ(BuildChartModel(db, RecordKind::Events).Bars.size(), 1U);
 
     const ProgramRun stats = RunTessaline({QStringLiteral("--stats"), file});
     EXPECT_EQ(stats.status, 0);

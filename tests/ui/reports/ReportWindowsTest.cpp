@@ -95,7 +95,7 @@ TEST_F(ReportWriterTest, OkShowsTheReportAndPrintPrintsItsText) {
     Child<QPushButton>(w, "cmdOK")->click();
 
     auto* text1 = Child<QPlainTextEdit>(w, "Text1");
-    QString expected = BuildReportText(db, ReportKind::People, 1799, 1875, {.Dates = true});
+    QString expected = BuildReportText(db, RecordKind::People, 1799, 1875, {.Dates = true});
     EXPECT_EQ(expected, QStringLiteral(" 1809 1865 Lincoln") + QString(14, QLatin1Char(' ')) +
                             QStringLiteral("\r\n"));
     EXPECT_EQ(text1->toPlainText(), expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -194,14 +194,14 @@ TEST(CategoryListWindow, ShowsTheKindStoredLast) {
     FakePicturePrinter printer;
 
     struct {
-        int kind;
+        CategoryKind kind;
         const char* title;
         int rows;
         const char* twelfth;
     } const cases[] = {
-        {ListFactions, "Factions", 20, "  12 Faction 12"},
-        {ListGroups, "Groups", 20, " 12 Group 12"},
-        {ListNations, "Nations", 0, nullptr},  // Count 0: an empty window with its title
+        {CategoryKind::Factions, "Factions", 20, "  12 Faction 12"},
+        {CategoryKind::Groups, "Groups", 20, " 12 Group 12"},
+        {CategoryKind::Nations, "Nations", 0, nullptr},  // Count 0: an empty window with its title
     };
     for (const auto& c : cases) {
         db.ListKind = c.kind;
@@ -219,7 +219,7 @@ TEST(CategoryListWindow, ShowsTheKindStoredLast) {
 
 TEST(CategoryListWindow, PrintsTheTitleAndTheLinesOrShowsTheError) {
     TimelineDatabase db;
-    db.ListKind = ListOccupations;
+    db.ListKind = CategoryKind::Occupations;
     db.Occupations.Count = 2;
     db.Occupations.Names[1] = QStringLiteral("Poet");
     db.Occupations.Names[2] = QStringLiteral("Ruler");

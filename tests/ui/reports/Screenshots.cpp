@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         ok = Save(w, out.filePath(QStringLiteral("screenshot-report-text.png"))) && ok;
     }
     {
-        db.ListKind = ListFactions;
+        db.ListKind = CategoryKind::Factions;
         rptmisc w(db, ui, printer);
         ok = Save(w, out.filePath(QStringLiteral("screenshot-list.png"))) && ok;
     }

@@ -196,8 +196,8 @@ TEST_F(SelectionWindowsTest, OkAppliesTheChoiceAndRebuildsEveryOpenView) {
     EXPECT_EQ(db.FilterRule, SpanRule::AnyTimeWithin);
     EXPECT_EQ(db.RangeStart, 1490);  // Raid, 1500 .. 1700, is still selected
     EXPECT_EQ(db.RangeEnd, 1710);
-    EXPECT_EQ(people->Text(), BuildTimelineText(db, TimelineKind::People).Text);
-    EXPECT_EQ(events->Text(), BuildTimelineText(db, TimelineKind::Events).Text);
+    EXPECT_EQ(people->Text(), BuildTimelineText(db, RecordKind::People).Text);
+    EXPECT_EQ(events->Text(), BuildTimelineText(db, RecordKind::Events).Text);
     EXPECT_FALSE(events->Text().contains(QStringLiteral("Siege")));
 
     // The window opens again on what was chosen.
@@ -222,7 +222,7 @@ TEST_F(SelectionWindowsTest, OkAppliesTheChoiceAndRebuildsEveryOpenView) {
         events->Select();
     }
     EXPECT_EQ(db.SelectedEventCount, 1);
-    EXPECT_EQ(events->Text(), BuildTimelineText(db, TimelineKind::Events).Text);
+    EXPECT_EQ(events->Text(), BuildTimelineText(db, RecordKind::Events).Text);
     EXPECT_EQ(events->Text().count(QStringLiteral("\r\n")), 0);
 }
 
