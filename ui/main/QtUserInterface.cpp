@@ -20,8 +20,8 @@
 #include "FileDialogs.h"
 #include "TextWindow.h"
 #include "core/QuietUserInterface.h"
-#include "ui/common/PrinterTarget.h"
 #include "ui/common/PrintPreview.h"
+#include "ui/common/PrinterTarget.h"
 #include "ui/common/QtLinePrinter.h"
 #include "ui/timeline/CurStats.h"
 
