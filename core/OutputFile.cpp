@@ -216,21 +216,3 @@ std::optional<QString> WriteOutputFile(const QString& path, QByteArrayView bytes
     }
     return std::nullopt;
 }
-
-std::optional<QString> MoveIntoPlace(const QString& written, const QString& path) {
-    QFile source(written);
-    std::optional<QString> problem;
-    if (!source.open(QIODevice::ReadOnly)) {
-        problem = QDir::toNativeSeparators(path) + QStringLiteral(": ") + source.errorString();
-    } else {
-        const QByteArray bytes = source.readAll();
-        if (source.error() != QFileDevice::NoError) {
-            problem = QDir::toNativeSeparators(path) + QStringLiteral(": ") + source.errorString();
-        } else {
-            problem = WriteOutputFile(path, bytes);
-        }
-        source.close();
-    }
-    QFile::remove(written);
-    return problem;
-}

@@ -63,8 +63,3 @@ private:
 // Writes bytes as the whole of path through an OutputFile. On failure returns
 // the "FILE: what was wrong" message.
 std::optional<QString> WriteOutputFile(const QString& path, QByteArrayView bytes);
-
-// Copies the file a device wrote in place (a printer printing to a PDF file)
-// to path through an OutputFile, then removes it. On failure path is as it
-// was, and the message is returned.
-std::optional<QString> MoveIntoPlace(const QString& written, const QString& path);
