@@ -74,7 +74,6 @@ const unfinished = new Map(); // packings under way, by zoom
 const PACK_SLICE = 2048; // records
 const PACK_BUDGET_MS = 4; // of packing ahead at a time
 let extents = null;
-let preparing = 0;
 
 function packingAt(scale) {
     let packing = packings.get(scale);
@@ -107,28 +106,36 @@ function packAhead() {
     return true;
 }
 
-function prepareNext() {
-    if (preparing) {
-        return;
+// Packing ahead runs as tasks of its own, posted through a channel: timers
+// would wait 4 ms between tasks after a few, and input and frames come
+// between tasks either way.
+const packChannel = new MessageChannel();
+let preparing = false;
+
+packChannel.port1.onmessage = () => {
+    preparing = false;
+    const scale = L.packingScale(view.pixelsPerYear);
+    for (const kept of [packings, unfinished]) {
+        for (const [key] of kept) {
+            // Only the packings a few steps away are kept.
+            if (key > scale * 4 || key < scale / 4) kept.delete(key);
+        }
     }
-    preparing = setTimeout(() => {
-        preparing = 0;
-        const scale = L.packingScale(view.pixelsPerYear);
-        for (const kept of [packings, unfinished]) {
-            for (const [key] of kept) {
-                // Only the packings a few steps away are kept.
-                if (key > scale * 4 || key < scale / 4) kept.delete(key);
-            }
-        }
-        const until = performance.now() + PACK_BUDGET_MS;
-        let more = packAhead();
-        while (more && performance.now() < until) {
-            more = packAhead();
-        }
-        if (more) {
-            prepareNext();
-        }
-    }, 0);
+    const until = performance.now() + PACK_BUDGET_MS;
+    let more = packAhead();
+    while (more && performance.now() < until) {
+        more = packAhead();
+    }
+    if (more) {
+        prepareNext();
+    }
+};
+
+function prepareNext() {
+    if (!preparing) {
+        preparing = true;
+        packChannel.port2.postMessage(null);
+    }
 }
 
 function relayout() {
