@@ -169,6 +169,23 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 
+// The text of an open view as the Print command takes it, CR LF between lines.
+void BM_TextToPrint(benchmark::State& state) {
+    TimelineDatabase db =
+        PeopleDatabase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    QuietUserInterface ui;
+    std::unique_ptr<Ptime> view = OpenPeople(db, ui, Limit(state));
+    if (!view) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        chars = view->Text().size();
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+}
+
 // Wall and processor time of one call.
 struct Cost {
     double Wall = 0;
@@ -278,6 +295,7 @@ BENCHMARK(BM_OpenPeopleView)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_ClickMiddleLine)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickStaleView)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollOnePage)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToPrint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From 32,767 people to 65,534, over a thousand years: the text doubles.
 BENCHMARK(BM_OpenPerDoubling)

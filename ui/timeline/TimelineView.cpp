@@ -85,6 +85,22 @@ void DropCarriageReturns(QString& text) {
     text.truncate(kept);
 }
 
+// Puts a CR before every LF, in place and in one pass from the end, for the
+// same reason.
+void AddCarriageReturns(QString& text) {
+    const qsizetype size = text.size();
+    const qsizetype breaks = text.count(u'\n');
+    text.resize(size + breaks);
+    QChar* data = text.data();
+    for (qsizetype from = size, to = size + breaks; to > from;) {
+        const QChar c = data[--from];
+        data[--to] = c;
+        if (c == u'\n') {
+            data[--to] = u'\r';
+        }
+    }
+}
+
 }  // namespace
 
 const TimelineViewTraits& PeopleViewTraits() {
@@ -505,7 +521,7 @@ void TimelineView::ScrollToColumn(int column) {
 
 QString TimelineView::Text() const {
     QString text = m_text->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1StringView("\r\n"));
+    AddCarriageReturns(text);
     return text;
 }
 
