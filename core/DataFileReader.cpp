@@ -1,6 +1,8 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -32,6 +34,58 @@ public:
             --length;
         }
         ++m_line;
+        return QByteArrayView(begin, length);
+    }
+
+    // The next line as Next gives it, and whether it holds none of the bytes
+    // 0x80 .. 0x9F, the only ones where Windows-1252 is not Latin-1: one pass
+    // finds both, eight bytes at a time, for the texts of every record.
+    std::optional<QByteArrayView> NextText(bool& latin1) {
+        if constexpr (std::endian::native != std::endian::little) {
+            latin1 = false;  // the decoder looks for itself
+            return Next();
+        }
+        if (m_pos >= m_bytes.size()) {
+            return std::nullopt;
+        }
+        const char* const begin = m_bytes.data() + m_pos;
+        const char* const end = m_bytes.data() + m_bytes.size();
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+        constexpr std::uint64_t kTop3 = 0xE0E0E0E0E0E0E0E0ULL;
+        constexpr std::uint64_t kLf = kOnes * '\n';
+        // A byte of a word is zero where the flag of zeroes has its top bit;
+        // below the lowest zero byte the flags are exact.
+        auto zeroes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+        std::uint64_t special = 0;
+        const char* p = begin;
+        const char* lf = nullptr;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t codePage = zeroes((word & kTop3) ^ kHigh);
+            const std::uint64_t breaks = zeroes(word ^ kLf);
+            if (breaks != 0) {
+                const int at = std::countr_zero(breaks) / 8;
+                special |= codePage & ((std::uint64_t{1} << (8 * at)) - 1);
+                lf = p + at;
+                break;
+            }
+            special |= codePage;
+        }
+        if (!lf) {
+            for (; p < end && *p != '\n'; ++p) {
+                special |= (static_cast<unsigned char>(*p) & 0xE0) == 0x80 ? 1 : 0;
+            }
+            lf = p < end ? p : nullptr;
+        }
+        qsizetype length = lf ? lf - begin : end - begin;
+        m_pos += lf ? length + 1 : length;
+        if (length > 0 && begin[length - 1] == '\r') {
+            --length;
+        }
+        ++m_line;
+        latin1 = special == 0;
         return QByteArrayView(begin, length);
     }
 
@@ -147,6 +201,7 @@ private:
     bool Skip(const char* what);
     bool Text(QString& out, const char* what);
     bool Numbers(int* values, int count, const char* what);
+    bool PrintFormNumbers(int* values, int count);
     bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
@@ -206,35 +261,91 @@ bool Parser::Skip(const char* what) {
 }
 
 bool Parser::Text(QString& out, const char* what) {
-    QByteArrayView line;
-    if (!Line(line, what)) {
-        return false;
+    bool latin1 = false;
+    const auto next = m_lines.NextText(latin1);
+    if (!next) {
+        return Fail(m_lines.LineNumber() + 1,
+                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
     }
+    const QByteArrayView line = *next;
     if (line.size() == 1 && line[0] == ' ') {
         // Most descriptions take one line and leave the rest line a single
         // blank: those share one constant string instead of each having its own.
         out = QStringLiteral(" ");
         return true;
     }
-    out = m_decode(line);
+    out = latin1 ? QString::fromLatin1(line) : m_decode(line);
+    return true;
+}
+
+// A number line exactly as the program writes it: each number in the print
+// form (a blank or a minus sign, up to five digits, one blank), then CR LF or
+// LF. Nearly every number line of every file is one; the readings below take
+// the rest.
+bool Parser::PrintFormNumbers(int* values, int count) {
+    const char* p = m_lines.Rest();
+    // Room for the longest such line, so that no byte needs a bounds check.
+    if (m_lines.End() - p < 8 * count + 2) {
+        return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        const char sign = *p++;
+        if (sign != ' ' && sign != '-') {
+            return false;
+        }
+        const char* const digits = p;
+        int magnitude = 0;
+        while (static_cast<unsigned char>(*p - '0') < 10 && p - digits < 5) {
+            magnitude = magnitude * 10 + (*p - '0');
+            ++p;
+        }
+        const int value = sign == '-' ? -magnitude : magnitude;
+        if (p == digits || *p != ' ' || value < MinFileNumber || value > MaxFileNumber) {
+            return false;
+        }
+        ++p;
+        values[k] = value;
+    }
+    if (*p == '\r') {
+        ++p;
+    }
+    if (*p != '\n') {
+        return false;
+    }
+    m_lines.Consume(p + 1);
     return true;
 }
 
 // A number line read straight from the bytes, its end found on the way: the
-// common case of every file. Anything unusual is left to the reading below,
-// which says what is wrong.
+// common case of every file, numbers of up to six digits. Anything unusual
+// (longer digits too) is left to the reading below, which says what is wrong.
 bool Parser::WellFormedNumbers(int* values, int count) {
     const char* p = m_lines.Rest();
     const char* const end = m_lines.End();
+    auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     for (int k = 0; k < count; ++k) {
-        const char* digits = nullptr;
-        bool negative = false;
-        const auto value = NextNumber(p, end, k, digits, negative);
-        if (!value || *value < MinFileNumber || *value > MaxFileNumber ||
+        SkipBlanks(p, end);
+        if (k > 0 && p < end && *p == ',') {
+            ++p;
+            SkipBlanks(p, end);
+        }
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) {
+            ++p;
+        }
+        const char* const digits = p;
+        const char* const stop = end - p > 6 ? p + 6 : end;
+        int magnitude = 0;
+        while (p < stop && isDigit(*p)) {
+            magnitude = magnitude * 10 + (*p - '0');
+            ++p;
+        }
+        const int value = negative ? -magnitude : magnitude;
+        if (p == digits || value < MinFileNumber || value > MaxFileNumber ||
             (p < end && !IsBlank(*p) && *p != ',' && *p != '\r' && *p != '\n')) {
             return false;
         }
-        values[k] = static_cast<int>(*value);
+        values[k] = value;
     }
     SkipTrailing(p, end);
     if (p < end && *p == '\r' && (p + 1 == end || p[1] == '\n')) {
@@ -253,7 +364,8 @@ bool Parser::WellFormedNumbers(int* values, int count) {
 // A number line: count numbers in the print form, each ending at a blank or a
 // comma, separated by any run of blanks or one comma. Each must fit 16 bits.
 bool Parser::Numbers(int* values, int count, const char* what) {
-    if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
+    if (PrintFormNumbers(values, count) ||
+        (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count))) {
         return true;
     }
     QByteArrayView line;
