@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "Codepage1252.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -39,43 +42,40 @@ public:
 
     // The next line as Next gives it, and whether it holds none of the bytes
     // 0x80 .. 0x9F, the only ones where Windows-1252 is not Latin-1: one pass
-    // finds both, eight bytes at a time, for the texts of every record.
+    // finds both, for the texts of every record (sixteen bytes at a time where
+    // the processor has the instructions for it).
     std::optional<QByteArrayView> NextText(bool& latin1) {
-        if constexpr (std::endian::native != std::endian::little) {
-            latin1 = false;  // the decoder looks for itself
-            return Next();
-        }
         if (m_pos >= m_bytes.size()) {
             return std::nullopt;
         }
         const char* const begin = m_bytes.data() + m_pos;
         const char* const end = m_bytes.data() + m_bytes.size();
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-        constexpr std::uint64_t kTop3 = 0xE0E0E0E0E0E0E0E0ULL;
-        constexpr std::uint64_t kLf = kOnes * '\n';
-        // A byte of a word is zero where the flag of zeroes has its top bit;
-        // below the lowest zero byte the flags are exact.
-        auto zeroes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-        std::uint64_t special = 0;
         const char* p = begin;
+        bool special = false;
         const char* lf = nullptr;
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            const std::uint64_t codePage = zeroes((word & kTop3) ^ kHigh);
-            const std::uint64_t breaks = zeroes(word ^ kLf);
-            if (breaks != 0) {
-                const int at = std::countr_zero(breaks) / 8;
-                special |= codePage & ((std::uint64_t{1} << (8 * at)) - 1);
+#if defined(__SSE2__)
+        const __m128i breaks = _mm_set1_epi8('\n');
+        const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+        const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto atBreak =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, breaks)));
+            const auto atC1 = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, top3), c1)));
+            if (atBreak != 0) {
+                // Only the bytes before the line break are the line's.
+                const int at = std::countr_zero(atBreak);
+                special = special || (atC1 & ((1u << at) - 1)) != 0;
                 lf = p + at;
                 break;
             }
-            special |= codePage;
+            special = special || atC1 != 0;
         }
+#endif
         if (!lf) {
             for (; p < end && *p != '\n'; ++p) {
-                special |= (static_cast<unsigned char>(*p) & 0xE0) == 0x80 ? 1 : 0;
+                special = special || (static_cast<unsigned char>(*p) & 0xE0) == 0x80;
             }
             lf = p < end ? p : nullptr;
         }
@@ -85,19 +85,25 @@ public:
             --length;
         }
         ++m_line;
-        latin1 = special == 0;
+        latin1 = !special;
         return QByteArrayView(begin, length);
     }
 
     int LineNumber() const {
         return static_cast<int>(std::min<qsizetype>(m_line, std::numeric_limits<int>::max()));
     }
-    qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
+    qsizetype BytesLeft() const {
+        return m_bytes.size() - m_pos;
+    }
 
     // The bytes from the start of the next line to the end of the file, and
     // taking the next line as read when its end (just past its line break) is known.
-    const char* Rest() const { return m_bytes.data() + m_pos; }
-    const char* End() const { return m_bytes.data() + m_bytes.size(); }
+    const char* Rest() const {
+        return m_bytes.data() + m_pos;
+    }
+    const char* End() const {
+        return m_bytes.data() + m_bytes.size();
+    }
     void Consume(const char* next) {
         m_pos = next - m_bytes.data();
         ++m_line;
