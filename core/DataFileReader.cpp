@@ -211,6 +211,7 @@ private:
     bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
+    bool EndsEarly(const char* what);
     QString What(const char* what) const;
 
     template <typename Record>
@@ -251,27 +252,35 @@ bool Parser::Fail(int line, const QString& message) {
     return false;
 }
 
+// The line after the last one was wanted.
+bool Parser::EndsEarly(const char* what) {
+    return Fail(m_lines.LineNumber() + 1,
+                QStringLiteral("the file ends early; expected %1").arg(What(what)));
+}
+
 bool Parser::Line(QByteArrayView& out, const char* what) {
     auto line = m_lines.Next();
     if (!line) {
-        return Fail(m_lines.LineNumber() + 1,
-                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
+        return EndsEarly(what);
     }
     out = *line;
     return true;
 }
 
 bool Parser::Skip(const char* what) {
-    QByteArrayView ignored;
-    return Line(ignored, what);
+    // (The index lines are short: the text scan finds their ends soonest.)
+    bool latin1 = false;
+    if (!m_lines.NextText(latin1)) {
+        return EndsEarly(what);
+    }
+    return true;
 }
 
 bool Parser::Text(QString& out, const char* what) {
     bool latin1 = false;
     const auto next = m_lines.NextText(latin1);
     if (!next) {
-        return Fail(m_lines.LineNumber() + 1,
-                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
+        return EndsEarly(what);
     }
     const QByteArrayView line = *next;
     if (line.size() == 1 && line[0] == ' ') {
