@@ -207,6 +207,7 @@ private:
     bool Skip(const char* what);
     bool Text(QString& out, const char* what);
     bool Numbers(int* values, int count, const char* what);
+    bool OtherNumbers(int* values, int count, const char* what);
     bool PrintFormNumbers(int* values, int count);
     bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
@@ -379,8 +380,13 @@ bool Parser::WellFormedNumbers(int* values, int count) {
 // A number line: count numbers in the print form, each ending at a blank or a
 // comma, separated by any run of blanks or one comma. Each must fit 16 bits.
 bool Parser::Numbers(int* values, int count, const char* what) {
-    if (PrintFormNumbers(values, count) ||
-        (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count))) {
+    return PrintFormNumbers(values, count) || OtherNumbers(values, count, what);
+}
+
+// Kept apart from the print form's reading, whose every call it would otherwise
+// slow down.
+Q_NEVER_INLINE bool Parser::OtherNumbers(int* values, int count, const char* what) {
+    if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
         return true;
     }
     QByteArrayView line;
