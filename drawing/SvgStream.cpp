@@ -177,7 +177,6 @@ private:
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
-    QFont m_font;
     double m_opacity = 1;
     bool m_stale = true;  // the state changed since the group was opened
 
@@ -239,6 +238,8 @@ void SvgStreamEngine::PassOn(bool all) {
     m_buffer.clear();
 }
 
+// The font comes with each text item. Clipping is not written, as the chart's
+// SVG files never carried it.
 void SvgStreamEngine::updateState(const QPaintEngineState& changed) {
     const DirtyFlags dirty = changed.state();
     if (dirty & DirtyPen) {
@@ -256,9 +257,6 @@ void SvgStreamEngine::updateState(const QPaintEngineState& changed) {
     if (dirty & DirtyOpacity) {
         m_opacity = changed.opacity();
         m_stale = true;
-    }
-    if (dirty & DirtyFont) {
-        m_font = changed.font();
     }
 }
 
