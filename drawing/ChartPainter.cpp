@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLinearGradient>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -141,12 +140,13 @@ void PaintEnd(QPainter& painter, EndStyle style, double x, const QRectF& bar, do
     }
 }
 
-// A page description such as a PDF file writes every call to the painter with
-// the state it needs, and a pattern object for every gradient brush, and
-// compresses all of it: on such a device the bars of a page are gathered and
-// drawn in a few long calls, one per colour and kind of mark, after every bar
-// is known. Bars never overlap one another, so what each shows is unchanged.
-// Screens and pictures draw each bar as it comes, in the painter's order.
+// A page description such as a PDF file writes the state each call to the
+// painter needs (its colours, pen and a pattern object for every gradient)
+// unless the call before left it so, and compresses all of it: there the
+// bars of a page are gathered and drawn one colour and kind of mark after
+// another, once every bar is known. Each shape is still a call of its own, as
+// viewers draw a lone rectangle crisper than rectangles sharing one fill.
+// Bars never overlap one another, so what each shows is unchanged.
 class GatheredBars {
 public:
     void Fill(const QRectF& shape, const QColor& colour) {
@@ -154,10 +154,10 @@ public:
         auto found = std::find_if(m_fills.begin(), m_fills.end(),
                                   [rgb](const auto& fills) { return fills.first == rgb; });
         if (found == m_fills.end()) {
-            m_fills.emplace_back(rgb, QList<QRectF>());
+            m_fills.emplace_back(rgb, std::vector<QRectF>());
             found = std::prev(m_fills.end());
         }
-        found->second.append(shape);
+        found->second.push_back(shape);
     }
     void Fade(const QColor& colour, double x, const QRectF& bar, double outward) {
         m_fades.push_back({colour, x, bar, outward});
@@ -166,13 +166,12 @@ public:
         if (style == EndStyle::Faded || style == EndStyle::Open) {
             return;
         }
-        m_edges.append(EndEdge(x, bar, outward));
+        m_edges.push_back(EndEdge(x, bar, outward));
         if (style == EndStyle::Reign) {
-            m_flags.addPolygon(EndFlag(x, bar, outward));
-            m_flags.closeSubpath();
+            m_flags.push_back(EndFlag(x, bar, outward));
         }
     }
-    void Highlight(const QRectF& shape) { m_highlights.append(shape); }
+    void Highlight(const QRectF& shape) { m_highlights.push_back(shape); }
 
     // Fills first, then the fades over them, then the marks of the ends.
     void Paint(QPainter& painter) const;
@@ -184,45 +183,40 @@ private:
         QRectF Bar;
         double Outward;
     };
-    std::vector<std::pair<QRgb, QList<QRectF>>> m_fills;  // by colour, in order of first use
+    std::vector<std::pair<QRgb, std::vector<QRectF>>> m_fills;  // by colour, in order of first use
     std::vector<FadeMark> m_fades;
-    QList<QLineF> m_edges;
-    QPainterPath m_flags;
-    QList<QRectF> m_highlights;
+    std::vector<QLineF> m_edges;
+    std::vector<QPolygonF> m_flags;
+    std::vector<QRectF> m_highlights;
 };
 
 void GatheredBars::Paint(QPainter& painter) const {
     painter.setPen(Qt::NoPen);
     for (const auto& [rgb, shapes] : m_fills) {
         painter.setBrush(QColor(rgb));
-        painter.drawRects(shapes);
+        for (const QRectF& shape : shapes) {
+            painter.drawRect(shape);
+        }
     }
     for (const FadeMark& fade : m_fades) {
         PaintFade(painter, fade.Colour, fade.X, fade.Bar, fade.Outward);
     }
-    // No brush while stroking: the last fade's would be written again.
+    // No brush while stroking: the last fade's would be written out again.
     painter.setBrush(Qt::NoBrush);
-    if (!m_edges.isEmpty()) {
-        painter.setPen(EdgePen());
-        painter.drawLines(m_edges);
+    painter.setPen(EdgePen());
+    for (const QLineF& edge : m_edges) {
+        painter.drawLine(edge);
     }
-    if (!m_flags.isEmpty()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kInk);
-        painter.drawPath(m_flags);
-        painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    for (const QPolygonF& flag : m_flags) {
+        painter.drawPolygon(flag);
     }
-    if (!m_highlights.isEmpty()) {
-        painter.setPen(QPen(QColor(20, 90, 200), 2.5));
-        for (const QRectF& shape : m_highlights) {
-            painter.drawRect(shape.adjusted(-2, -2, 2, 2));
-        }
+    painter.setPen(QPen(QColor(20, 90, 200), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& shape : m_highlights) {
+        painter.drawRect(shape.adjusted(-2, -2, 2, 2));
     }
-}
-
-bool GathersShapes(QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Pdf;
 }
 
 // Writes text with its baseline starting at at, as glyphs placed by the
@@ -423,7 +417,7 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
     const double textOffset = (ChartRowHeight + metrics.ascent() - metrics.descent()) / 2;
     const double barInset = (ChartRowHeight - ChartBarHeight) / 2;
 
-    const bool gather = GathersShapes(painter);
+    const bool gather = view.Gathered;
     GatheredBars bars;
     std::vector<PendingLabel> labels;
     layout.ForVisible(model, ppy, firstRow, lastRow, fromYear, toYear, [&](int index, int row) {
