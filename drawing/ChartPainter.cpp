@@ -220,20 +220,13 @@ void GatheredBars::Paint(QPainter& painter) const {
 }
 
 // Writes text with its baseline starting at at, as glyphs placed by the
-// font's own advances: what drawText would place, without laying the text out
-// again for every name. The text stays one text object, as drawText writes it.
-// Returns false, having drawn nothing, for text the font does not draw plainly
-// glyph by glyph (a control character, a character the font lacks), which is
-// drawText's to lay out.
+// font's advances: where drawText would place them, without laying the text
+// out again for every name, and still one text object per name. Returns false,
+// having drawn nothing, for text that is not plain (see PlainGlyphs).
 bool DrawPlainText(QPainter& painter, const QRawFont& font, const QPointF& at,
                    const QString& text) {
-    for (const QChar c : text) {
-        if (!c.isPrint() || c.isSurrogate()) {
-            return false;
-        }
-    }
-    const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    if (glyphs.size() != text.size() || glyphs.contains(0u)) {
+    const QList<quint32> glyphs = PlainGlyphs(font, text);
+    if (glyphs.isEmpty()) {
         return false;
     }
     const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
@@ -534,13 +527,13 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
             }
         }
     });
-    // Names after every bar, and those moved off their place last: they stay
-    // on top of the bars and names they cover.
-    // On a page description the font is read once for all names of the page.
-    const QRawFont plain = gather ? QRawFont::fromFont(font) : QRawFont();
     if (gather) {
         bars.Paint(painter);
     }
+    // Names after every bar, and those moved off their place last: they stay
+    // on top of the bars and names they cover. Gathered, the font's glyphs
+    // are read once for all names of the page.
+    const QRawFont plain = gather ? QRawFont::fromFont(font) : QRawFont();
     for (bool moved : {false, true}) {
         for (const PendingLabel& label : labels) {
             if (label.Box.isEmpty() == moved) {
@@ -552,7 +545,7 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
                 painter.fillPath(box, Qt::white);
             }
             painter.setPen(label.Ink);
-            if (!plain.isValid() || !DrawPlainText(painter, plain, label.At, label.Text)) {
+            if (!gather || !DrawPlainText(painter, plain, label.At, label.Text)) {
                 painter.drawText(label.At, label.Text);
             }
         }

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -119,6 +120,36 @@ TEST(ChartYears, WrittenAsAReaderExpectsInEachStyle) {
         EXPECT_EQ(YearStyleFromWord(YearStyleWord(style).toUpper()), style);
     }
     EXPECT_EQ(YearStyleFromWord(QStringLiteral("ad")), std::nullopt);
+}
+
+TEST(ChartModel, MeasuresEveryNameAsTheTextLayoutDoes) {
+    // Plain names are measured from their glyphs' advances; the rest by the
+    // text layout. Either way a name is as wide as the chart draws it.
+    const QString names[] = {
+        QStringLiteral("Gaius Julius Caesar"),
+        QStringLiteral("Cliff Office Affix"),
+        QStringLiteral("\u0152uvre \u017Di\u017Eek \u00C9mile \u201Cq\u201D \u2026 \u20AC5"),
+        QStringLiteral("AVA Tvo WAW"),
+        QStringLiteral("Tab\there"),
+        QStringLiteral("Bell\u0007ringer"),
+        QStringLiteral("Soft\u00ADhyphen"),
+        QStringLiteral("Non\u00A0breaking"),
+        QStringLiteral("Private\uE000use"),
+        QStringLiteral("\U0001F600 face"),
+        QString(ChartLabelMaxChars + 40, u'w'),
+        QString(),
+    };
+    std::vector<PersonRecord> people;
+    for (const QString& name : names) {
+        people.push_back(kDrawn.Named(name).Years(1800, 1850));
+    }
+    const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
+    const QFontMetricsF metrics(ChartLabelFont());
+    for (int bar = 0; bar < static_cast<int>(model.Bars.size()); ++bar) {
+        const QString label = model.Label(bar);
+        EXPECT_FLOAT_EQ(model.LabelWidth(bar), metrics.horizontalAdvance(label))
+            << label.toStdString();
+    }
 }
 
 TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
