@@ -70,7 +70,10 @@ median_of_runs() {
 }
 
 "$generate" "$people" 0 "$work/people.vd1"
-"$tessaline" --export people "$work/people.csv" "$work/people.vd1" >/dev/null
+if ! exported=$("$tessaline" --export people "$work/people.csv" "$work/people.vd1" 2>&1); then
+    echo "$exported" >&2
+    exit 1
+fi
 written=$(python3 bench/peers/people_gedcom.py "$work/people.csv" "$work/people.ged")
 drawn=$("$tessaline" --stats "$work/people.vd1" 2>/dev/null | awk 'NR == 2 { print $1 }')
 if [ "$written" != "$drawn" ]; then
