@@ -8,6 +8,7 @@
 # (wall clock and processor time, peak memory) and the ratios. The genealogy
 # program keeps its trees and settings in a temporary folder, so the user's own
 # are never touched. Without the genealogy program it says so and exits 0.
+# TESSALINE_BEFORE=/path/to/an/older/tessaline adds its --draw to the same run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
@@ -97,6 +98,11 @@ result=$(median_of_runs "$tessaline" --draw people --pdf "$work/draw.pdf" "$work
 read -r draw_wall draw_cpu draw_peak <<<"$result"
 result=$(median_of_runs "$tessaline" --chart people --pdf "$work/chart.pdf" "$work/people.vd1")
 read -r chart_wall chart_cpu chart_peak <<<"$result"
+before="${TESSALINE_BEFORE:-}"
+if [ -n "$before" ]; then
+    result=$(median_of_runs "$before" --draw people --pdf "$work/before.pdf" "$work/people.vd1")
+    read -r before_wall before_cpu before_peak <<<"$result"
+fi
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 
 pages() {
@@ -107,6 +113,13 @@ printf '  %-36s %8s s wall %8s s processor %8s MiB  %s pages\n' \
     "genealogy program, timeline chart" "$peer_wall" "$peer_cpu" "$peer_peak" "$(pages "$work/peer.pdf")" \
     "tessaline --draw people --pdf" "$draw_wall" "$draw_cpu" "$draw_peak" "$(pages "$work/draw.pdf")" \
     "tessaline --chart people --pdf" "$chart_wall" "$chart_cpu" "$chart_peak" "$(pages "$work/chart.pdf")"
+if [ -n "$before" ]; then
+    printf '  %-36s %8s s wall %8s s processor %8s MiB  %s pages\n' \
+        "before: --draw people --pdf" "$before_wall" "$before_cpu" "$before_peak" "$(pages "$work/before.pdf")"
+    awk -v pw="$peer_wall" -v pc="$peer_cpu" -v bw="$before_wall" -v bc="$before_cpu" 'BEGIN {
+        printf "  before: --draw was %.1fx faster by wall clock, %.1fx by processor time\n", pw / bw, pc / bc
+    }'
+fi
 awk -v pw="$peer_wall" -v pc="$peer_cpu" -v dw="$draw_wall" -v dc="$draw_cpu" \
     -v cw="$chart_wall" -v cc="$chart_cpu" 'BEGIN {
         printf "  --draw  is %.1fx faster by wall clock, %.1fx by processor time\n", pw / dw, pc / dc
