@@ -205,6 +205,7 @@ void PaintWallChartPage(QPainter& painter, const ChartModel& model, const WallCh
     view.TopY = ChartScale::YOfRow(page.FirstRow);
     view.Colours = options.Colours;
     view.Years = options.Years;
+    view.Gathered = true;
     PaintChart(painter, chart, model, plan.Layout, view);
     // The legend on the top page of each column: enough to read any strip,
     // and a fraction of the file and the time of one on every page.

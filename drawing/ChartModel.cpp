@@ -122,6 +122,22 @@ QFont ChartLabelFont() {
     return font;
 }
 
+QList<quint32> PlainGlyphs(const QRawFont& font, const QString& text) {
+    if (!font.isValid()) {
+        return {};
+    }
+    for (const QChar c : text) {
+        if (!c.isPrint() || c.isSurrogate()) {
+            return {};
+        }
+    }
+    QList<quint32> glyphs = font.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u)) {
+        return {};
+    }
+    return glyphs;
+}
+
 QString YearText(int year, YearStyle style, bool markCommonEra) {
     if (style == YearStyle::Plain || year == 0) {
         return QString::number(year);
@@ -231,8 +247,21 @@ double ChartModel::LabelWidth(int bar) const {
     if (width < 0) {
         if (!LabelMetrics) {
             LabelMetrics.emplace(LabelFont);
+            LabelGlyphs = QRawFont::fromFont(LabelFont);
         }
-        width = static_cast<float>(LabelMetrics->horizontalAdvance(Label(bar)));
+        // A plain name is measured from its glyphs' advances, as drawText
+        // would lay it out, without laying it out.
+        const QString label = Label(bar);
+        const QList<quint32> glyphs = PlainGlyphs(LabelGlyphs, label);
+        if (glyphs.isEmpty()) {
+            width = static_cast<float>(LabelMetrics->horizontalAdvance(label));
+        } else {
+            double sum = 0;
+            for (const QPointF& advance : LabelGlyphs.advancesForGlyphIndexes(glyphs)) {
+                sum += advance.x();
+            }
+            width = static_cast<float>(sum);
+        }
     }
     return width;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
@@ -71,6 +72,7 @@ struct ChartModel {
     QFont LabelFont;
     mutable std::vector<float> LabelWidths;
     mutable std::optional<QFontMetricsF> LabelMetrics;
+    mutable QRawFont LabelGlyphs;
 
     // The name as the chart writes it: cut with an ellipsis past
     // ChartLabelMaxChars, so that drawing never depends on what was typed.
@@ -97,6 +99,11 @@ QString YearWithQualifier(int year, int qualifier);
 // The font of names on the chart, in pixels so that every device lays it out
 // alike, and without ligatures so that a PDF's text gives the names as typed.
 QFont ChartLabelFont();
+// The glyphs of text when font draws it plainly, one glyph of its own for each
+// character and nothing for the text layout to do (no control character, no
+// character the font lacks): drawn one after another by the font's advances,
+// they stand where drawText puts them. Empty for any other text.
+QList<quint32> PlainGlyphs(const QRawFont& font, const QString& text);
 
 // How the chart writes years. Stored years are as typed: a negative year is a
 // year BC, and a year 0 (no calendar has one) is shown as 0.

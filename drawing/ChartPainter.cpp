@@ -1,10 +1,12 @@
 #include "ChartPainter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
@@ -106,23 +108,141 @@ struct PendingLabel {
 const QColor kDarkText(20, 20, 20);
 const QColor kLightText(255, 255, 255);
 
+// The dark edge of a marked end at x; outward is -1 at the start and +1 at the end.
+QLineF EndEdge(double x, const QRectF& bar, double outward) {
+    const double edge = x - outward * 1.0;
+    return {QPointF(edge, bar.top()), QPointF(edge, bar.bottom())};
+}
+
+// The small flag of a reign above its edge, pointing into the bar.
+QPolygonF EndFlag(double x, const QRectF& bar, double outward) {
+    const double edge = x - outward * 1.0;
+    const double inward = -outward;
+    return {QPointF(edge, bar.top() - 4), QPointF(edge + inward * 5, bar.top()),
+            QPointF(edge, bar.top() + 4)};
+}
+
+QPen EdgePen() {
+    return QPen(kInk, 2.0, Qt::SolidLine, Qt::FlatCap);
+}
+
 // The edge mark of one end at x; outward is -1 at the start and +1 at the end.
 void PaintEnd(QPainter& painter, EndStyle style, double x, const QRectF& bar, double outward) {
     if (style == EndStyle::Faded || style == EndStyle::Open) {
         return;
     }
-    painter.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::FlatCap));
-    const double edge = x - outward * 1.0;
-    painter.drawLine(QPointF(edge, bar.top()), QPointF(edge, bar.bottom()));
+    painter.setPen(EdgePen());
+    painter.drawLine(EndEdge(x, bar, outward));
     if (style == EndStyle::Reign) {
-        // A small flag above the edge, pointing into the bar.
-        const double inward = -outward;
-        const QPolygonF flag{QPointF(edge, bar.top() - 4), QPointF(edge + inward * 5, bar.top()),
-                             QPointF(edge, bar.top() + 4)};
         painter.setPen(Qt::NoPen);
         painter.setBrush(kInk);
+        painter.drawPolygon(EndFlag(x, bar, outward));
+    }
+}
+
+// A page description such as a PDF file writes the state each call to the
+// painter needs (its colours, pen and a pattern object for every gradient)
+// unless the call before left it so, and compresses all of it: there the
+// bars of a page are gathered and drawn one colour and kind of mark after
+// another, once every bar is known. Each shape is still a call of its own, as
+// viewers draw a lone rectangle crisper than rectangles sharing one fill.
+// Bars never overlap one another, so what each shows is unchanged.
+class GatheredBars {
+public:
+    void Fill(const QRectF& shape, const QColor& colour) {
+        const QRgb rgb = colour.rgb();
+        auto found = std::find_if(m_fills.begin(), m_fills.end(),
+                                  [rgb](const auto& fills) { return fills.first == rgb; });
+        if (found == m_fills.end()) {
+            m_fills.emplace_back(rgb, std::vector<QRectF>());
+            found = std::prev(m_fills.end());
+        }
+        found->second.push_back(shape);
+    }
+    void Fade(const QColor& colour, double x, const QRectF& bar, double outward) {
+        m_fades.push_back({colour, x, bar, outward});
+    }
+    void End(EndStyle style, double x, const QRectF& bar, double outward) {
+        if (style == EndStyle::Faded || style == EndStyle::Open) {
+            return;
+        }
+        m_edges.push_back(EndEdge(x, bar, outward));
+        if (style == EndStyle::Reign) {
+            m_flags.push_back(EndFlag(x, bar, outward));
+        }
+    }
+    void Highlight(const QRectF& shape) { m_highlights.push_back(shape); }
+
+    // Fills first, then the fades over them, then the marks of the ends.
+    void Paint(QPainter& painter) const;
+
+private:
+    struct FadeMark {
+        QColor Colour;
+        double X;
+        QRectF Bar;
+        double Outward;
+    };
+    std::vector<std::pair<QRgb, std::vector<QRectF>>> m_fills;  // by colour, in order of first use
+    std::vector<FadeMark> m_fades;
+    std::vector<QLineF> m_edges;
+    std::vector<QPolygonF> m_flags;
+    std::vector<QRectF> m_highlights;
+};
+
+void GatheredBars::Paint(QPainter& painter) const {
+    painter.setPen(Qt::NoPen);
+    for (const auto& [rgb, shapes] : m_fills) {
+        painter.setBrush(QColor(rgb));
+        for (const QRectF& shape : shapes) {
+            painter.drawRect(shape);
+        }
+    }
+    for (const FadeMark& fade : m_fades) {
+        PaintFade(painter, fade.Colour, fade.X, fade.Bar, fade.Outward);
+    }
+    // No brush while stroking: the last fade's would be written out again.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(EdgePen());
+    for (const QLineF& edge : m_edges) {
+        painter.drawLine(edge);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    for (const QPolygonF& flag : m_flags) {
         painter.drawPolygon(flag);
     }
+    painter.setPen(QPen(QColor(20, 90, 200), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& shape : m_highlights) {
+        painter.drawRect(shape.adjusted(-2, -2, 2, 2));
+    }
+}
+
+// Writes text with its baseline starting at at, as glyphs placed by the
+// font's advances: where drawText would place them, without laying the text
+// out again for every name, and still one text object per name. Returns false,
+// having drawn nothing, for text that is not plain (see PlainGlyphs).
+bool DrawPlainText(QPainter& painter, const QRawFont& font, const QPointF& at,
+                   const QString& text) {
+    const QList<quint32> glyphs = PlainGlyphs(font, text);
+    if (glyphs.isEmpty()) {
+        return false;
+    }
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double x = at.x();
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(x, at.y()));
+        x += advance.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    return true;
 }
 
 struct LegendItem {
@@ -290,6 +410,8 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
     const double textOffset = (ChartRowHeight + metrics.ascent() - metrics.descent()) / 2;
     const double barInset = (ChartRowHeight - ChartBarHeight) / 2;
 
+    const bool gather = view.Gathered;
+    GatheredBars bars;
     std::vector<PendingLabel> labels;
     layout.ForVisible(model, ppy, firstRow, lastRow, fromYear, toYear, [&](int index, int row) {
         const ChartBar& bar = model.Bars[static_cast<size_t>(index)];
@@ -331,30 +453,42 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
                 painter.setBrush(QBrush(kOddInk, Qt::BDiagPattern));
                 painter.drawRect(shape);
             } else {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(colour);
-                painter.drawRect(shape);
+                if (gather) {
+                    bars.Fill(shape, colour);
+                } else {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(colour);
+                    painter.drawRect(shape);
+                }
                 // Ends are marked where there is room; a narrow bar shows its colour.
                 if (x2 - x1 >= kEndMarksFrom) {
                     const QRectF edges(x1, shape.top(), x2 - x1, shape.height());
-                    const EndStyle start = EndStyleOf(bar.Qualifier1);
-                    const EndStyle end = EndStyleOf(bar.Qualifier2);
-                    if (x1 >= page.left() - 40) {
-                        if (start == EndStyle::Faded) {
-                            PaintFade(painter, colour, x1, edges, -1);
+                    auto mark = [&](int qualifier, double x, double outward) {
+                        const EndStyle style = EndStyleOf(qualifier);
+                        if (gather) {
+                            if (style == EndStyle::Faded) {
+                                bars.Fade(colour, x, edges, outward);
+                            }
+                            bars.End(style, x, edges, outward);
+                            return;
                         }
-                        PaintEnd(painter, start, x1, edges, -1);
+                        if (style == EndStyle::Faded) {
+                            PaintFade(painter, colour, x, edges, outward);
+                        }
+                        PaintEnd(painter, style, x, edges, outward);
+                    };
+                    if (x1 >= page.left() - 40) {
+                        mark(bar.Qualifier1, x1, -1);
                     }
                     if (x2 <= page.right() + 40) {
-                        if (end == EndStyle::Faded) {
-                            PaintFade(painter, colour, x2, edges, +1);
-                        }
-                        PaintEnd(painter, end, x2, edges, +1);
+                        mark(bar.Qualifier2, x2, +1);
                     }
                 }
             }
         }
-        if (index == view.Highlight) {
+        if (index == view.Highlight && gather) {
+            bars.Highlight(shape);
+        } else if (index == view.Highlight) {
             painter.setPen(QPen(QColor(20, 90, 200), 2.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(shape.adjusted(-2, -2, 2, 2));
@@ -393,8 +527,13 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
             }
         }
     });
+    if (gather) {
+        bars.Paint(painter);
+    }
     // Names after every bar, and those moved off their place last: they stay
-    // on top of the bars and names they cover.
+    // on top of the bars and names they cover. Gathered, the font's glyphs
+    // are read once for all names of the page.
+    const QRawFont plain = gather ? QRawFont::fromFont(font) : QRawFont();
     for (bool moved : {false, true}) {
         for (const PendingLabel& label : labels) {
             if (label.Box.isEmpty() == moved) {
@@ -406,7 +545,9 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartModel& model,
                 painter.fillPath(box, Qt::white);
             }
             painter.setPen(label.Ink);
-            painter.drawText(label.At, label.Text);
+            if (!gather || !DrawPlainText(painter, plain, label.At, label.Text)) {
+                painter.drawText(label.At, label.Text);
+            }
         }
     }
     painter.restore();

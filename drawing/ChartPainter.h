@@ -17,6 +17,11 @@ struct ChartView {
     ColourBy Colours = ColourBy::First;
     int Highlight = -1;  // a bar drawn as chosen (found, or under the caret)
     YearStyle Years = YearStyle::Bc;
+    // For a page description such as a PDF file, where every call to the
+    // painter is written out: the bars gathered into a few long calls and the
+    // names written as glyphs placed by the font's advances. The same picture
+    // and text; screens and pictures paint each bar and name as it comes.
+    bool Gathered = false;
 };
 
 // Filled in by a painting so that tests and benchmarks see what was drawn.

@@ -1,8 +1,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -118,6 +120,36 @@ TEST(ChartYears, WrittenAsAReaderExpectsInEachStyle) {
         EXPECT_EQ(YearStyleFromWord(YearStyleWord(style).toUpper()), style);
     }
     EXPECT_EQ(YearStyleFromWord(QStringLiteral("ad")), std::nullopt);
+}
+
+TEST(ChartModel, MeasuresEveryNameAsTheTextLayoutDoes) {
+    // Plain names are measured from their glyphs' advances; the rest by the
+    // text layout. Either way a name is as wide as the chart draws it.
+    const QString names[] = {
+        QStringLiteral("Gaius Julius Caesar"),
+        QStringLiteral("Cliff Office Affix"),
+        QStringLiteral("\u0152uvre \u017Di\u017Eek \u00C9mile \u201Cq\u201D \u2026 \u20AC5"),
+        QStringLiteral("AVA Tvo WAW"),
+        QStringLiteral("Tab\there"),
+        QStringLiteral("Bell\u0007ringer"),
+        QStringLiteral("Soft\u00ADhyphen"),
+        QStringLiteral("Non\u00A0breaking"),
+        QStringLiteral("Private\uE000use"),
+        QStringLiteral("\U0001F600 face"),
+        QString(ChartLabelMaxChars + 40, u'w'),
+        QString(),
+    };
+    std::vector<PersonRecord> people;
+    for (const QString& name : names) {
+        people.push_back(kDrawn.Named(name).Years(1800, 1850));
+    }
+    const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
+    const QFontMetricsF metrics(ChartLabelFont());
+    for (int bar = 0; bar < static_cast<int>(model.Bars.size()); ++bar) {
+        const QString label = model.Label(bar);
+        EXPECT_FLOAT_EQ(model.LabelWidth(bar), metrics.horizontalAdvance(label))
+            << label.toStdString();
+    }
 }
 
 TEST(ChartModel, TakesSelectedRecordsAndCountsThoseSpanningAYear) {
@@ -679,6 +711,95 @@ TEST(ChartPdf, ALongNameCostsNoMorePagesThanAShortOne) {
     EXPECT_LE(longPages, shortPages + 1);
     EXPECT_TRUE(longText.contains(QChar(0x2026)));
     EXPECT_LT(longText.size(), 20000);
+}
+
+// Every word pdftotext reads from a PDF file, with its box.
+QString PdfWordBoxes(const QString& pdf) {
+    QStringList words;
+    for (const QString& line : RunProgram(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                                   .out.split(u'\n')) {
+        if (line.contains(QLatin1StringView("<word "))) {
+            words.append(line.trimmed());
+        }
+    }
+    return words.join(u'\n');
+}
+
+// A page rendered by poppler, as pdftoppm draws it at 96 dots per inch.
+QImage PdfPageImage(const QString& pdf) {
+    const QString stem = pdf + QStringLiteral("-page");
+    RunProgram(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+TEST(ChartPdf, GatheredBarsAndPlacedGlyphsLookAndReadAsThePaintOfAScreen) {
+    // A PDF page gathers its bars into a few long calls and writes names as
+    // glyphs placed by the font's advances; a screen paints each bar as it
+    // comes and each name with drawText. Both ways onto a PDF must give the
+    // same words in the same boxes, and the same picture. The names are plain,
+    // or carry what drawText must lay out itself.
+    const QString names[] = {
+        QStringLiteral("Gaius Julius Caesar"),
+        QStringLiteral("\u0152uvre \u017Di\u017Eek \u00C9mile \u00E6\u00F8\u00E5 \u20AC5"),
+        QStringLiteral("Cliff Office Affix"),
+        QStringLiteral("Tab\there"),
+        QStringLiteral("Bell\u0007ringer"),
+        QStringLiteral("Non\u00A0breaking"),
+        QStringLiteral("Soft\u00ADhyphen"),
+        QStringLiteral("Private\uE000use"),
+        QString(ChartLabelMaxChars + 40, u'w'),
+        QStringLiteral("Ann"),
+        QString(),
+    };
+    std::vector<PersonRecord> people;
+    int i = 0;
+    for (const QString& name : names) {
+        // Long and short bars, bars running off either edge, every end style.
+        const int start = 1790 + 13 * (i % 4) - (i == 2 ? 40 : 0);
+        const int length = i % 3 == 0 ? 2 : 25 + 9 * i;
+        people.push_back(kDrawn.Named(name)
+                             .Years(start, start + length)
+                             .Qualifiers(i % 3, (i + 1) % 3)
+                             .Faction(1 + 3 * i));
+        ++i;
+    }
+    people.push_back(kDrawn.Named(QStringLiteral("Odd")).Years(1860, 1840));
+    const ChartModel model = BuildChartModel(Database(std::move(people)), RecordKind::People);
+    const QRectF page(0, 0, 700, ChartAxisHeight + 14 * ChartRowHeight);
+    QTemporaryDir dir;
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "unpacked");
+        const ChartLayout layout =
+            packed ? ChartLayout::Packed(model, 4) : ChartLayout::Unpacked(model);
+        auto write = [&](bool gathered) {
+            const QString path = dir.filePath(QStringLiteral("%1%2.pdf").arg(packed).arg(gathered));
+            QPdfWriter writer(path);
+            writer.setResolution(96);
+            writer.setPageSize(QPageSize(page.size().toSize() + QSize(20, 20), QPageSize::Point));
+            writer.setPageMargins(QMarginsF());
+            QPainter painter(&writer);
+            ChartView view;
+            view.LeftYear = 1780;
+            view.PixelsPerYear = 4;
+            view.Gathered = gathered;
+            PaintChart(painter, page, model, layout, view);
+            return path;
+        };
+        const QString gathered = write(true);
+        const QString painted = write(false);
+        const QString words = PdfWordBoxes(gathered);
+        for (const QString& word : {QStringLiteral("Caesar"), QStringLiteral("\u0152uvre"),
+                                    QStringLiteral("Affix"), QStringLiteral("Ann")}) {
+            EXPECT_TRUE(words.contains(word)) << word.toStdString();
+        }
+        EXPECT_EQ(words.toStdString(), PdfWordBoxes(painted).toStdString());
+        const QImage image = PdfPageImage(gathered);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image == PdfPageImage(painted));
+    }
 }
 
 // rect elements outside the definitions (patterns draw little rects of their own).
