@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/DataFile.h"
+#include "core/TextColumns.h"
 #include "core/TimelineDatabase.h"
 
 namespace {
@@ -75,7 +76,7 @@ void WriteBytes(const QByteArray& bytes) {
 
 void WriteText(const QString& text) {
     QString out = text;
-    out.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    DropCarriageReturns(out);
     if (!out.endsWith(QLatin1Char('\n'))) {
         out += QLatin1Char('\n');
     }

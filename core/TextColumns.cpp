@@ -197,6 +197,33 @@ double Clamp(QStringView text, double low, double high) {
     return Clamp(TextToNumber(text), low, high);
 }
 
+void DropCarriageReturns(QString& text) {
+    QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') {
+            continue;
+        }
+        data[kept++] = data[i];
+    }
+    text.truncate(kept);
+}
+
+void AddCarriageReturns(QString& text) {
+    const qsizetype size = text.size();
+    const qsizetype breaks = text.count(u'\n');
+    text.resize(size + breaks);
+    QChar* data = text.data();
+    for (qsizetype from = size, to = size + breaks; to > from;) {
+        const QChar c = data[--from];
+        data[--to] = c;
+        if (c == u'\n') {
+            data[--to] = u'\r';
+        }
+    }
+}
+
 QString FoldLineBreaks(const QString& text) {
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
         return text;  // shared, not copied

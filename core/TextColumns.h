@@ -33,6 +33,14 @@ QString PadRight(const QString& text, int width);
 // the left, or cut to its LAST width characters.
 QString PadLeft(const QString& text, int width);
 
+// Line breaks changed in place and in one pass: QString::replace moves the
+// rest of the text again for each batch of matches it finds, which on a text
+// of millions of characters grows with the square of its length.
+// Every CR LF becomes a LF:
+void DropCarriageReturns(QString& text);
+// A CR goes before every LF:
+void AddCarriageReturns(QString& text);
+
 // The text on one line: every CR, LF or CR LF folded into one blank.
 QString FoldLineBreaks(const QString& text);
 

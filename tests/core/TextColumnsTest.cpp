@@ -146,4 +146,31 @@ TEST(PadColumns, FitTextIntoAColumn) {
     }
 }
 
+// The one-pass changes of line breaks give what QString::replace gives, for
+// texts that reach past one batch of its matches too.
+TEST(LineBreaks, ChangedInOnePassAsReplaceWould) {
+    const QString long_ = QStringLiteral("ab\r\n").repeated(5000) + QStringLiteral("\r");
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("\r"),
+        QStringLiteral("\n\r"),
+        QStringLiteral("a\r\r\nb\n"),
+        QStringLiteral("\r\n\r\n\n"),
+        QStringLiteral("x\r"),
+        long_,
+    };
+    for (const QString& text : cases) {
+        QString dropped = text;
+        DropCarriageReturns(dropped);
+        EXPECT_EQ(dropped, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+            << text.size();
+        QString added = text;
+        AddCarriageReturns(added);
+        EXPECT_EQ(added, QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
+            << text.size();
+    }
+}
+
 }  // namespace

@@ -42,12 +42,12 @@ W* Named(W* widget, const char* name) {
 }
 
 QString PlainBreaks(QString text) {
-    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    DropCarriageReturns(text);
     return text;
 }
 
 QString CrLfBreaks(QString text) {
-    text.replace(QLatin1Char('\n'), QLatin1StringView("\r\n"));
+    AddCarriageReturns(text);
     return text;
 }
 

@@ -69,38 +69,6 @@ std::vector<int> LineRecords(const std::vector<Record>& records, int shown) {
     return lines;
 }
 
-// Turns every CR LF into a LF, in place and in one pass: QString::replace
-// moves the rest of the text again for each batch of matches it finds, which
-// grows with the square of the length.
-void DropCarriageReturns(QString& text) {
-    QChar* data = text.data();
-    const qsizetype size = text.size();
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') {
-            continue;
-        }
-        data[kept++] = data[i];
-    }
-    text.truncate(kept);
-}
-
-// Puts a CR before every LF, in place and in one pass from the end, for the
-// same reason.
-void AddCarriageReturns(QString& text) {
-    const qsizetype size = text.size();
-    const qsizetype breaks = text.count(u'\n');
-    text.resize(size + breaks);
-    QChar* data = text.data();
-    for (qsizetype from = size, to = size + breaks; to > from;) {
-        const QChar c = data[--from];
-        data[--to] = c;
-        if (c == u'\n') {
-            data[--to] = u'\r';
-        }
-    }
-}
-
 }  // namespace
 
 const TimelineViewTraits& PeopleViewTraits() {
