@@ -69,35 +69,47 @@ int SpanIndex::BuildNode(std::vector<Span>& spans, size_t begin, size_t end,
 }
 
 void SpanIndex::Overlapping(YearSpan span, std::vector<Contemporary>& out) const {
-    Collect(m_root, span, out);
+    // The answer is a few runs of spans, one or two per level of the tree,
+    // each found by a binary search: they are found first, so that the answer
+    // is written once into a list of the right size.
+    std::vector<Run> runs;
+    runs.reserve(64);
+    Runs(m_root, span, runs);
+    size_t count = out.size();
+    for (const Run& run : runs) {
+        count += static_cast<size_t>(run.End - run.Begin);
+    }
+    out.reserve(count);
+    for (const Run& run : runs) {
+        for (const Span* s = run.Begin; s != run.End; ++s) {
+            out.push_back({s->Record, {std::max(s->From, span.From), std::min(s->To, span.To)}});
+        }
+    }
 }
 
-void SpanIndex::Collect(int node, YearSpan span, std::vector<Contemporary>& out) const {
-    const auto emit = [&out, span](const Span& s) {
-        out.push_back({s.Record, {std::max(s.From, span.From), std::min(s.To, span.To)}});
-    };
+void SpanIndex::Runs(int node, YearSpan span, std::vector<Run>& runs) const {
     while (node >= 0) {
         const Node& n = m_nodes[static_cast<size_t>(node)];
-        const auto from = m_byFrom.begin() + n.Begin;
-        const auto fromEnd = m_byFrom.begin() + n.End;
+        const Span* from = m_byFrom.data() + n.Begin;
+        const Span* fromEnd = m_byFrom.data() + n.End;
         if (span.To < n.Center) {
             // Every span here reaches past the question's end: those that start
             // by then overlap it.
-            for (auto s = from; s != fromEnd && s->From <= span.To; ++s) {
-                emit(*s);
-            }
+            runs.push_back({from, std::partition_point(from, fromEnd, [&span](const Span& s) {
+                                return s.From <= span.To;
+                            })});
             node = n.Before;
         } else if (span.From > n.Center) {
-            const auto to = m_byTo.begin() + n.Begin;
-            const auto toEnd = m_byTo.begin() + n.End;
-            for (auto s = to; s != toEnd && s->To >= span.From; ++s) {
-                emit(*s);
-            }
+            const Span* to = m_byTo.data() + n.Begin;
+            const Span* toEnd = m_byTo.data() + n.End;
+            runs.push_back({to, std::partition_point(to, toEnd, [&span](const Span& s) {
+                                return s.To >= span.From;
+                            })});
             node = n.After;
         } else {
             // The centre is one of the question's years: all of these overlap.
-            std::for_each(from, fromEnd, emit);
-            Collect(n.Before, span, out);
+            runs.push_back({from, fromEnd});
+            Runs(n.Before, span, runs);
             node = n.After;
         }
     }
@@ -111,9 +123,10 @@ namespace {
 // Sorts by major, then by record; no record is there twice. An answer runs to
 // thousands of entries, and ordering them by comparisons would cost more than
 // finding them. Contemporaries are near each other in years, and so (the
-// arrays being kept in Date 1 order) in the arrays: walking the records from
-// the first to the last of the answer, each placed after those of its major
-// value already placed, takes three passes.
+// arrays being kept in Date 1 order) in the arrays: marking the records of
+// the answer in a table of the range they span and reading the marks back in
+// order, each entry placed after those of its major value already placed,
+// takes two passes over the answer.
 template <typename Major>
 void SortBy(std::vector<Contemporary>& list, Major major) {
     const auto before = [&major](const Contemporary& a, const Contemporary& b) {
@@ -141,22 +154,29 @@ void SortBy(std::vector<Contemporary>& list, Major major) {
         std::sort(list.begin(), list.end(), before);
         return;
     }
-    // Where each record stands in the list (n: not in it), and where the
-    // entries of each major value start.
-    std::vector<std::uint32_t> at(records, static_cast<std::uint32_t>(n));
-    std::vector<size_t> start(majors + 1, 0);
+    // Which records of the range are in the list (a bit each), where each
+    // stands in the list with its major value counted from the least (major
+    // above, place below), and where the entries of each major value start.
+    std::vector<std::uint64_t> in((records + 63) / 64, 0);
+    std::vector<std::uint64_t> at(records);
+    std::vector<std::uint32_t> start(majors + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-        at[static_cast<size_t>(list[i].Record - recordFrom)] = static_cast<std::uint32_t>(i);
-        ++start[static_cast<size_t>(major(list[i]) - majorFrom) + 1];
+        const auto m = static_cast<std::uint32_t>(major(list[i]) - majorFrom);
+        const auto r = static_cast<size_t>(list[i].Record - recordFrom);
+        in[r / 64] |= std::uint64_t{1} << (r % 64);
+        at[r] = std::uint64_t{m} << 32 | i;
+        ++start[m + 1];
     }
-    for (size_t m = 1; m < start.size(); ++m) {
+    for (size_t m = 1; m < majors; ++m) {
         start[m] += start[m - 1];
     }
+    // In array order, each entry after those of its major value already
+    // placed.
     std::vector<Contemporary> sorted(n);
-    for (const std::uint32_t i : at) {
-        if (i != n) {
-            const Contemporary& c = list[i];
-            sorted[start[static_cast<size_t>(major(c) - majorFrom)]++] = c;
+    for (size_t w = 0; w < in.size(); ++w) {
+        for (std::uint64_t bits = in[w]; bits != 0; bits &= bits - 1) {
+            const std::uint64_t a = at[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+            sorted[start[a >> 32]++] = list[static_cast<std::uint32_t>(a)];
         }
     }
     list.swap(sorted);

@@ -93,7 +93,12 @@ private:
     }
     void Build(std::vector<Span> spans);
     int BuildNode(std::vector<Span>& spans, size_t begin, size_t end, std::vector<int>& ends);
-    void Collect(int node, YearSpan span, std::vector<Contemporary>& out) const;
+    struct Run {
+        const Span* Begin;
+        const Span* End;
+    };
+    // Appends the runs of spans under node that overlap span.
+    void Runs(int node, YearSpan span, std::vector<Run>& runs) const;
 
     std::vector<Node> m_nodes;
     std::vector<Span> m_byFrom;  // each node's spans, earliest start first

@@ -11,7 +11,7 @@ class TimelineDatabase;
 
 // Far above anything a reader scrolls through, but a bound on what one text
 // view is asked to hold. Measured offscreen on two cores: a view of this many
-// characters (45,701 people over 4,000 years) opens in about 0.8 s and takes
+// characters (45,701 people over 4,000 years) opens in about 0.5 s and takes
 // about 130 MB, while clicks stay under a millisecond and a page of scrolling
 // near 2 ms; twice the text would double the wait and the memory.
 inline constexpr qsizetype TimelineTextSafetyLimit = 64 * 1024 * 1024;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <time.h>
+
 #include "Generate.h"
 #include "core/DataFile.h"
 #include "core/QuietUserInterface.h"
@@ -149,6 +151,39 @@ void BM_QueryScan(benchmark::State& state) {
     Count(state, found);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The goal: one query from the index at least 50 times faster than a scan.
+// The two take turns, each over all the questions, so that a machine busy
+// with other work slows both alike; the counters are per query.
+void BM_IndexAgainstScan(benchmark::State& state) {
+    const DataSet& set = Data();
+    const ContemporariesIndex index(set.Loaded);
+    const std::vector<Asked> asked = Questions();
+    double indexed = 0;
+    double scanned = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        for (const Asked& a : asked) {
+            benchmark::DoNotOptimize(index.Of(set.Loaded, a.Kind, a.Record));
+        }
+        indexed += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        for (const Asked& a : asked) {
+            benchmark::DoNotOptimize(ScanAll(set.Loaded, a));
+        }
+        scanned += ThreadSeconds() - start;
+    }
+    const double queries = static_cast<double>(state.iterations() * asked.size());
+    state.counters["index_us"] = indexed / queries * 1e6;
+    state.counters["scan_us"] = scanned / queries * 1e6;
+    state.counters["scan_per_index"] = scanned / indexed;
+}
+
 void BM_InYearIndex(benchmark::State& state) {
     const DataSet& set = Data();
     const ContemporariesIndex index(set.Loaded);
@@ -169,6 +204,7 @@ BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexAgainstScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InYearIndex)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -70,6 +70,38 @@ std::vector<int> LineRecords(const std::vector<Record>& records, int shown) {
     return lines;
 }
 
+// Turns every CR LF into a LF, in place and in one pass: QString::replace
+// moves the rest of the text again for each batch of matches it finds, which
+// grows with the square of the length.
+void DropCarriageReturns(QString& text) {
+    QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') {
+            continue;
+        }
+        data[kept++] = data[i];
+    }
+    text.truncate(kept);
+}
+
+// Puts a CR before every LF, in place and in one pass from the end, for the
+// same reason.
+void AddCarriageReturns(QString& text) {
+    const qsizetype size = text.size();
+    const qsizetype breaks = text.count(u'\n');
+    text.resize(size + breaks);
+    QChar* data = text.data();
+    for (qsizetype from = size, to = size + breaks; to > from;) {
+        const QChar c = data[--from];
+        data[--to] = c;
+        if (c == u'\n') {
+            data[--to] = u'\r';
+        }
+    }
+}
+
 }  // namespace
 
 const TimelineViewTraits& PeopleViewTraits() {
@@ -401,7 +433,7 @@ void TimelineView::Build() {
     TimelineText built = BuildTimelineText(m_db, m_traits.Kind, m_limit);
     // The text area keeps lines apart with plain line feeds; converting in place
     // spares a second copy of a text that may run to millions of characters.
-    built.Text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    DropCarriageReturns(built.Text);
     FillText(built.Text);
     m_text->moveCursor(QTextCursor::Start);
     m_text->setExtraSelections({});
@@ -447,7 +479,11 @@ void TimelineView::FillText(const QString& text) {
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     for (qsizetype at = 0; at < text.size();) {
-        const qsizetype length = std::min(m_fillPiece, text.size() - at);
+        qsizetype length = std::min(m_fillPiece, text.size() - at);
+        if (text.at(at + length - 1) == u'\r' && at + length < text.size()) {
+            // A CR LF left in a name is one line break, as in a text put in at one go.
+            ++length;
+        }
         end.insertText(QStringView(text).sliced(at, length).toString());
         at += length;
         progress.setValue(static_cast<int>(at * 1000 / text.size()));
@@ -486,7 +522,7 @@ void TimelineView::ScrollToColumn(int column) {
 
 QString TimelineView::Text() const {
     QString text = m_text->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1StringView("\r\n"));
+    AddCarriageReturns(text);
     return text;
 }
 

@@ -504,6 +504,34 @@ TEST_F(TimelineViewTest, LongBuildShowsProgressAndKeepsTheText) {
     }
 }
 
+// Names may hold line breaks of their own. The view turns only the CR LF pairs
+// of the built text into line feeds, whether the text goes in at one go or in
+// pieces that split a pair: the text area ends up as it would from the whole
+// text with every pair replaced, and its text to print has them back.
+TEST_F(TimelineViewTest, LineBreaksInNamesReachTheTextAreaAsInTheBuiltText) {
+    const QString names[] = {QStringLiteral("Carriage\rReturn"), QStringLiteral("Ends\r"),
+                             QStringLiteral("\rStarts"),         QStringLiteral("Pair\r\nInside"),
+                             QStringLiteral("Feed\nInside"),     QStringLiteral("Twice\r\r\n\n")};
+    for (const QString& name : names) {
+        db.People[0].Name = name;
+        db.People[4].Name = name;
+        QString built = BuildTimelineText(db, RecordKind::People).Text;
+        QPlainTextEdit expected;
+        expected.setPlainText(built.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")));
+        for (const qsizetype piece : {qsizetype{1} << 20, qsizetype{1}, qsizetype{7}}) {
+            auto people = std::make_unique<Ptime>(db, ui);
+            people->SetFillPiece(piece);
+            people->Open();
+            EXPECT_EQ(people->TextArea()->toPlainText(), expected.toPlainText())
+                << name.toStdString() << " in pieces of " << piece;
+            // The text to print has a CR LF for every line break of the area.
+            EXPECT_EQ(people->Text(),
+                      expected.toPlainText().replace(QLatin1Char('\n'), QLatin1StringView("\r\n")))
+                << name.toStdString() << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST_F(TimelineViewTest, StatsShowsTheStatisticsWindow) {
     auto events = OpenView<Etime>();
     events->Stats();
