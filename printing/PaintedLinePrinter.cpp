@@ -158,9 +158,9 @@ quint32 PaintedLinePrinter::FixedGlyph(QChar c) {
         return *known;
     }
     quint32 glyph = 0;
-    // Controls, the soft hyphen, marks and the like are laid out by shaping.
-    const bool plain = c.isPrint() && !c.isSurrogate() && !c.isMark() &&
-                       c.category() != QChar::Other_Format && c != QChar::SoftHyphen;
+    // Controls, format characters such as the soft hyphen, surrogates and marks
+    // are laid out by shaping.
+    const bool plain = c.isPrint() && !c.isMark();
     if (plain && m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
         const QList<quint32> found = m_rawFont.glyphIndexesForString(QString(c));
         if (found.size() == 1 && found[0] != 0 &&
