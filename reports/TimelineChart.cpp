@@ -93,7 +93,11 @@ public:
             // one known to end left of them a single blank, without being made.
             const long long blanks = m_lines.Blanks(n);
             if (blanks >= lastColumn && lastColumn >= firstColumn) {
-                return QString(lastColumn - firstColumn + 1, QLatin1Char(' '));
+                const qsizetype width = lastColumn - firstColumn + 1;
+                if (m_blanks.size() != width) {
+                    m_blanks = QString(width, QLatin1Char(' '));
+                }
+                return m_blanks;  // shared, not copied
             }
             if (length >= 0 && length < firstColumn) {
                 return QStringLiteral(" ");
@@ -112,6 +116,7 @@ private:
     // right, so a line is made again only for the strips it reaches into.
     mutable std::vector<qsizetype> m_lengths =
         std::vector<qsizetype>(static_cast<size_t>(m_lines.Count() - m_first), -1);
+    mutable QString m_blanks;  // the blank piece of the last width asked for
 };
 
 class TextThenMore : public PlanLines {
