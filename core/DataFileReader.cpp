@@ -1,11 +1,16 @@
 #include "DataFileReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "Codepage1252.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,15 +40,70 @@ public:
         return QByteArrayView(begin, length);
     }
 
+    // The next line as Next gives it, and whether it holds none of the bytes
+    // 0x80 .. 0x9F, the only ones where Windows-1252 is not Latin-1: one pass
+    // finds both, for the texts of every record (sixteen bytes at a time where
+    // the processor has the instructions for it).
+    std::optional<QByteArrayView> NextText(bool& latin1) {
+        if (m_pos >= m_bytes.size()) {
+            return std::nullopt;
+        }
+        const char* const begin = m_bytes.data() + m_pos;
+        const char* const end = m_bytes.data() + m_bytes.size();
+        const char* p = begin;
+        bool special = false;
+        const char* lf = nullptr;
+#if defined(__SSE2__)
+        const __m128i breaks = _mm_set1_epi8('\n');
+        const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+        const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto atBreak =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, breaks)));
+            const auto atC1 = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, top3), c1)));
+            if (atBreak != 0) {
+                // Only the bytes before the line break are the line's.
+                const int at = std::countr_zero(atBreak);
+                special = special || (atC1 & ((1u << at) - 1)) != 0;
+                lf = p + at;
+                break;
+            }
+            special = special || atC1 != 0;
+        }
+#endif
+        if (!lf) {
+            for (; p < end && *p != '\n'; ++p) {
+                special = special || (static_cast<unsigned char>(*p) & 0xE0) == 0x80;
+            }
+            lf = p < end ? p : nullptr;
+        }
+        qsizetype length = lf ? lf - begin : end - begin;
+        m_pos += lf ? length + 1 : length;
+        if (length > 0 && begin[length - 1] == '\r') {
+            --length;
+        }
+        ++m_line;
+        latin1 = !special;
+        return QByteArrayView(begin, length);
+    }
+
     int LineNumber() const {
         return static_cast<int>(std::min<qsizetype>(m_line, std::numeric_limits<int>::max()));
     }
-    qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
+    qsizetype BytesLeft() const {
+        return m_bytes.size() - m_pos;
+    }
 
     // The bytes from the start of the next line to the end of the file, and
     // taking the next line as read when its end (just past its line break) is known.
-    const char* Rest() const { return m_bytes.data() + m_pos; }
-    const char* End() const { return m_bytes.data() + m_bytes.size(); }
+    const char* Rest() const {
+        return m_bytes.data() + m_pos;
+    }
+    const char* End() const {
+        return m_bytes.data() + m_bytes.size();
+    }
     void Consume(const char* next) {
         m_pos = next - m_bytes.data();
         ++m_line;
@@ -147,9 +207,12 @@ private:
     bool Skip(const char* what);
     bool Text(QString& out, const char* what);
     bool Numbers(int* values, int count, const char* what);
+    bool OtherNumbers(int* values, int count, const char* what);
+    bool PrintFormNumbers(int* values, int count);
     bool WellFormedNumbers(int* values, int count);
     bool Count(qsizetype& out, const char* what);
     bool Fail(int line, const QString& message);
+    bool EndsEarly(const char* what);
     QString What(const char* what) const;
 
     template <typename Record>
@@ -190,51 +253,115 @@ bool Parser::Fail(int line, const QString& message) {
     return false;
 }
 
+// The line after the last one was wanted.
+bool Parser::EndsEarly(const char* what) {
+    return Fail(m_lines.LineNumber() + 1,
+                QStringLiteral("the file ends early; expected %1").arg(What(what)));
+}
+
 bool Parser::Line(QByteArrayView& out, const char* what) {
     auto line = m_lines.Next();
     if (!line) {
-        return Fail(m_lines.LineNumber() + 1,
-                    QStringLiteral("the file ends early; expected %1").arg(What(what)));
+        return EndsEarly(what);
     }
     out = *line;
     return true;
 }
 
 bool Parser::Skip(const char* what) {
-    QByteArrayView ignored;
-    return Line(ignored, what);
+    // (The index lines are short: the text scan finds their ends soonest.)
+    bool latin1 = false;
+    if (!m_lines.NextText(latin1)) {
+        return EndsEarly(what);
+    }
+    return true;
 }
 
 bool Parser::Text(QString& out, const char* what) {
-    QByteArrayView line;
-    if (!Line(line, what)) {
-        return false;
+    bool latin1 = false;
+    const auto next = m_lines.NextText(latin1);
+    if (!next) {
+        return EndsEarly(what);
     }
+    const QByteArrayView line = *next;
     if (line.size() == 1 && line[0] == ' ') {
         // Most descriptions take one line and leave the rest line a single
         // blank: those share one constant string instead of each having its own.
         out = QStringLiteral(" ");
         return true;
     }
-    out = m_decode(line);
+    out = latin1 ? QString::fromLatin1(line) : m_decode(line);
+    return true;
+}
+
+// A number line exactly as the program writes it: each number in the print
+// form (a blank or a minus sign, up to five digits, one blank), then CR LF or
+// LF. Nearly every number line of every file is one; the readings below take
+// the rest.
+bool Parser::PrintFormNumbers(int* values, int count) {
+    const char* p = m_lines.Rest();
+    // Room for the longest such line, so that no byte needs a bounds check.
+    if (m_lines.End() - p < 8 * count + 2) {
+        return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        const char sign = *p++;
+        if (sign != ' ' && sign != '-') {
+            return false;
+        }
+        const char* const digits = p;
+        int magnitude = 0;
+        while (static_cast<unsigned char>(*p - '0') < 10 && p - digits < 5) {
+            magnitude = magnitude * 10 + (*p - '0');
+            ++p;
+        }
+        const int value = sign == '-' ? -magnitude : magnitude;
+        if (p == digits || *p != ' ' || value < MinFileNumber || value > MaxFileNumber) {
+            return false;
+        }
+        ++p;
+        values[k] = value;
+    }
+    if (*p == '\r') {
+        ++p;
+    }
+    if (*p != '\n') {
+        return false;
+    }
+    m_lines.Consume(p + 1);
     return true;
 }
 
 // A number line read straight from the bytes, its end found on the way: the
-// common case of every file. Anything unusual is left to the reading below,
-// which says what is wrong.
+// common case of every file, numbers of up to six digits. Anything unusual
+// (longer digits too) is left to the reading below, which says what is wrong.
 bool Parser::WellFormedNumbers(int* values, int count) {
     const char* p = m_lines.Rest();
     const char* const end = m_lines.End();
+    auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     for (int k = 0; k < count; ++k) {
-        const char* digits = nullptr;
-        bool negative = false;
-        const auto value = NextNumber(p, end, k, digits, negative);
-        if (!value || *value < MinFileNumber || *value > MaxFileNumber ||
+        SkipBlanks(p, end);
+        if (k > 0 && p < end && *p == ',') {
+            ++p;
+            SkipBlanks(p, end);
+        }
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) {
+            ++p;
+        }
+        const char* const digits = p;
+        const char* const stop = end - p > 6 ? p + 6 : end;
+        int magnitude = 0;
+        while (p < stop && isDigit(*p)) {
+            magnitude = magnitude * 10 + (*p - '0');
+            ++p;
+        }
+        const int value = negative ? -magnitude : magnitude;
+        if (p == digits || value < MinFileNumber || value > MaxFileNumber ||
             (p < end && !IsBlank(*p) && *p != ',' && *p != '\r' && *p != '\n')) {
             return false;
         }
-        values[k] = static_cast<int>(*value);
+        values[k] = value;
     }
     SkipTrailing(p, end);
     if (p < end && *p == '\r' && (p + 1 == end || p[1] == '\n')) {
@@ -253,6 +380,12 @@ bool Parser::WellFormedNumbers(int* values, int count) {
 // A number line: count numbers in the print form, each ending at a blank or a
 // comma, separated by any run of blanks or one comma. Each must fit 16 bits.
 bool Parser::Numbers(int* values, int count, const char* what) {
+    return PrintFormNumbers(values, count) || OtherNumbers(values, count, what);
+}
+
+// Kept apart from the print form's reading, whose every call it would otherwise
+// slow down.
+Q_NEVER_INLINE bool Parser::OtherNumbers(int* values, int count, const char* what) {
     if (m_lines.BytesLeft() > 0 && WellFormedNumbers(values, count)) {
         return true;
     }

@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
 
+#include "SvgStream.h"
 #include "XmlCharacterFilter.h"
 #include "core/OutputFile.h"
 
@@ -332,17 +332,12 @@ bool WriteChartSvg(const QString& path, const ChartModel& model, const ChartLayo
     if (!file.Open()) {
         return NotStarted(file, error);
     }
+    // Written as it is drawn: the document is never held whole in memory.
     XmlCharacterFilter filter(&file.Device());
     filter.open(QIODevice::WriteOnly);
     {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&filter);
-        generator.setResolution(static_cast<int>(kChartDpi));
-        generator.setSize(picture.Size().toSize());
-        generator.setViewBox(QRectF(QPointF(0, 0), picture.Size()));
-        generator.setTitle(picture.Title.value(0));
-        generator.setDescription(picture.Title.value(1));
-        QPainter painter(&generator);
+        SvgStream svg(&filter, picture.Size(), picture.Title.value(0), picture.Title.value(1));
+        QPainter painter(&svg);
         PaintPicture(painter, model, layout, picture);
     }
     filter.close();

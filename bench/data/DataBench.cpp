@@ -1,14 +1,17 @@
 // The data file and the timeline computations on 32,767 people and 32,767
 // events (the most a 16-bit count holds) and on twice that, beside the
-// physical limit: reading the same bytes and splitting them into lines, and
-// writing the same bytes.
+// physical limit: reading the same bytes and splitting them into lines (and
+// the loader's speed as a fraction of that, measured in turns in one run),
+// and writing the same bytes.
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -103,27 +106,75 @@ void BM_LoadReplacing(benchmark::State& state) {
 }
 
 // The least any loader does: read the bytes into memory and find every line.
+void RawReadAndSplit(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    qsizetype lines = 0;
+    qsizetype length = 0;
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* next = lf ? lf + 1 : end;
+        const QByteArrayView line(p, (lf && lf > p && lf[-1] == '\r' ? lf - 1 : next) - p);
+        ++lines;
+        length += line.size();
+        p = next;
+    }
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(length);
+}
+
 void BM_RawReadAndSplit(benchmark::State& state) {
     const DataSet& set = Data(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        QFile file(set.Path);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        qsizetype lines = 0;
-        qsizetype length = 0;
-        const char* p = bytes.constData();
-        const char* end = p + bytes.size();
-        while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
-            const char* next = lf ? lf + 1 : end;
-            const QByteArrayView line(p, (lf && lf > p && lf[-1] == '\r' ? lf - 1 : next) - p);
-            ++lines;
-            length += line.size();
-            p = next;
-        }
-        benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(length);
+        RawReadAndSplit(set.Path);
     }
+    Finish(state, set);
+}
+
+// The processor time of this thread, user and system, in seconds: a busy
+// machine stretches the wall clock of both sides unevenly, not this.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Loading beside the raw reading and splitting of the same file, in turns
+// within one run: load_vs_raw is the loader's speed as a fraction of the raw
+// one's (raw time over load time, by processor time; _wall by the clock).
+void BM_LoadVsRaw(benchmark::State& state) {
+    const DataSet& set = Data(static_cast<int>(state.range(0)));
+    SilentUserInterface ui;
+    double raw = 0;
+    double load = 0;
+    double rawWall = 0;
+    double loadWall = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto wall = Clock::now();
+        double cpu = ThreadSeconds();
+        RawReadAndSplit(set.Path);
+        raw += ThreadSeconds() - cpu;
+        rawWall += std::chrono::duration<double>(Clock::now() - wall).count();
+
+        auto db = std::make_unique<TimelineDatabase>();
+        wall = Clock::now();
+        cpu = ThreadSeconds();
+        if (!LoadDataFile(*db, set.Path, ui)) {
+            state.SkipWithError(qPrintable(ui.Failed()));
+            break;
+        }
+        load += ThreadSeconds() - cpu;
+        loadWall += std::chrono::duration<double>(Clock::now() - wall).count();
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_vs_raw"] = load > 0 ? raw / load : 0;
+    state.counters["load_vs_raw_wall"] = loadWall > 0 ? rawWall / loadWall : 0;
     Finish(state, set);
 }
 
@@ -226,6 +277,7 @@ void BM_DateRangeText(benchmark::State& state) {
 DATA_BENCHMARK(BM_Load);
 DATA_BENCHMARK(BM_LoadReplacing);
 DATA_BENCHMARK(BM_RawReadAndSplit);
+DATA_BENCHMARK(BM_LoadVsRaw);
 DATA_BENCHMARK(BM_Save);
 DATA_BENCHMARK(BM_RawWrite);
 DATA_BENCHMARK(BM_RawWriteDurable);

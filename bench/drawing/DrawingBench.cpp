@@ -1,10 +1,12 @@
 // How the drawn chart copes with the largest files: opening the People Chart
 // window to its first full paint, one zoom or pan step with its repaint, and
 // the program writing a PDF wall chart (--draw) beside the printed text chart
-// (--chart) of the same people, with the child's time and peak memory, and
+// (--chart) of the same people, with the child's time and peak memory, the SVG
+// picture's peak memory beside its file's size, and
 // --draw of a chart holding one name of 90 KB beside one of a short name.
 //   QT_QPA_PLATFORM=offscreen drawing_bench
 #include <QApplication>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,16 +116,17 @@ void BM_PanStep(benchmark::State& state) {
                      .StartZoom = static_cast<double>(state.range(2))});
 }
 
-// The data file of 32,767 generated people (and no events), written once.
-const QString& PeopleFile() {
+// A data file of count generated people (and no events), written once.
+const QString& PeopleFile(int count = kMaxPeople) {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("people.vd1"));
-        TimelineDatabase db = GenerateDataSet(kMaxPeople, 0);
+    static std::map<int, QString> files;
+    QString& path = files[count];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("people%1.vd1").arg(count));
+        TimelineDatabase db = GenerateDataSet(count, 0);
         QuietUserInterface ui;
-        SaveDataFile(db, file, ui, {.ShowSavingMessage = false});
-        return file;
-    }();
+        SaveDataFile(db, path, ui, {.ShowSavingMessage = false});
+    }
     return path;
 }
 
@@ -224,6 +227,42 @@ void BM_DrawLongName(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
 }
 
+// The SVG picture of --draw for 8,191 and for 32,767 people in one run: the
+// peak memory of each beside the size of the file it writes, and what the
+// larger picture costs beyond the smaller one for each MiB more of file (the
+// writer should hold no copy of the document: well below 2).
+void BM_DrawPeopleSvg(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray out = dir.filePath(QStringLiteral("out.svg")).toLocal8Bit();
+    constexpr int kCounts[] = {8191, kMaxPeople};
+    double peak[2] = {0, 0};
+    double file[2] = {0, 0};
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray data = PeopleFile(kCounts[i]).toLocal8Bit();
+            const auto start = std::chrono::steady_clock::now();
+            const ProgramRun run = RunProgram({"--draw", "people", "--svg", out, data});
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (run.Status != 0) {
+                state.SkipWithError("the program failed");
+                return;
+            }
+            peak[i] = std::max(peak[i], run.PeakMiB);
+            file[i] = static_cast<double>(QFileInfo(QString::fromLocal8Bit(out)).size()) /
+                      (1024.0 * 1024.0);
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_MiB_8191"] = peak[0];
+    state.counters["file_MiB_8191"] = file[0];
+    state.counters["peak_MiB_32767"] = peak[1];
+    state.counters["file_MiB_32767"] = file[1];
+    state.counters["peak_over_file_32767"] = peak[1] / file[1];
+    state.counters["extra_peak_per_file_MiB"] = (peak[1] - peak[0]) / (file[1] - file[0]);
+}
+
 void BM_DrawPeoplePdf(benchmark::State& state) {
     ProgramPdf(state, "--draw", false);
 }
@@ -251,6 +290,7 @@ BENCHMARK(BM_PanStep)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPeoplePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawPeoplePdfPacked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawPeopleSvg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 // A name of 12 characters against one of 90 KB.
 BENCHMARK(BM_DrawLongName)
     ->Arg(12)

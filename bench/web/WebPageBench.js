@@ -43,7 +43,7 @@ const STEP_SCRIPT = `(async (kind, steps) => {
         const handled = performance.now() - t;
         await frame();
         await frame();
-        times.push(handled + Number(document.documentElement.dataset.lastDrawMs));
+        times.push([handled, Number(document.documentElement.dataset.lastDrawMs)]);
     }
     return times;
 })`;
@@ -53,6 +53,11 @@ async function measure(browser, file, expected) {
     const paints = [];
     const loads = [];
     const steps = {};
+    const add = (key, values) => {
+        steps[key] = steps[key] || { all: [], worst: [] };
+        steps[key].all.push(...values);
+        steps[key].worst.push(Math.max(...values));
+    };
     for (let run = 0; run < RUNS; ++run) {
         const page = await browser.newPage(1280, 800);
         await page.open(url, 120000);
@@ -69,20 +74,28 @@ async function measure(browser, file, expected) {
         }
         paints.push(state.firstPaintMs);
         loads.push(state.sinceNavigation);
-        if (run === 0) {
-            for (const packed of [false, true]) {
-                if (packed) {
-                    await page.evaluate(`(() => { const box = document.getElementById("packed");
-                        box.click(); return true; })()`);
-                    await page.frames();
-                }
-                for (const kind of ["zoom", "pan"]) {
-                    const times = await page.evaluate(`${STEP_SCRIPT}(${JSON.stringify(kind)}, ${STEPS})`);
-                    steps[(packed ? "packed " : "") + kind] = { median: median(times), max: Math.max(...times) };
+        // Every run steps, so that one descheduled step on a busy machine
+        // does not make the worst: the worst is the median of the runs' worst.
+        for (const packed of [false, true]) {
+            if (packed) {
+                await page.evaluate(`(() => { const box = document.getElementById("packed");
+                    box.click(); return true; })()`);
+                await page.frames();
+            }
+            for (const kind of ["zoom", "pan"]) {
+                const times = await page.evaluate(`${STEP_SCRIPT}(${JSON.stringify(kind)}, ${STEPS})`);
+                const key = (packed ? "packed " : "") + kind;
+                add(key, times.map(([handled, drawn]) => handled + drawn));
+                if (key === "packed zoom") {
+                    // The event's own part, where packing rows again would show.
+                    add("packed zoom event", times.map(([handled]) => handled));
                 }
             }
         }
         await page.send("Page.close").catch(() => {});
+    }
+    for (const key of Object.keys(steps)) {
+        steps[key] = { median: median(steps[key].all), max: median(steps[key].worst) };
     }
     return { firstPaintMs: median(paints), sinceNavigationMs: median(loads), steps };
 }
@@ -103,7 +116,7 @@ async function main() {
     try {
         console.log("case            | selected | first paint (script) | from navigation | " +
             "zoom step med/max | pan step med/max | packed zoom med/max | packed pan med/max | " +
-            "HTML bytes | CSV bytes | HTML / CSV of the same records");
+            "HTML bytes | CSV bytes | HTML / CSV of the same records | packed zoom event med/max | load");
         for (const c of cases) {
             const data = path.join(dir, "data.vd1");
             execFileSync(bin("tessaline-generate"), [String(c.people), String(c.events), data]);
@@ -126,7 +139,8 @@ async function main() {
             console.log(`${c.name.padEnd(15)} | ${selected} | ${f(m.firstPaintMs)} ms | ` +
                 `${f(m.sinceNavigationMs)} ms | ${s("zoom")} | ${s("pan")} | ${s("packed zoom")} | ` +
                 `${s("packed pan")} | ${htmlBytes} | ${csvBytes} | ` +
-                `${(htmlBytes / sameRecordsCsv).toFixed(2)} (export took ${f(exportMs)} ms)`);
+                `${(htmlBytes / sameRecordsCsv).toFixed(2)} (export took ${f(exportMs)} ms) | ` +
+                `${s("packed zoom event")} | ${os.loadavg()[0].toFixed(1)}`);
         }
     } finally {
         await browser.close();

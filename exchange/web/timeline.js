@@ -180,18 +180,31 @@ const TimelineLogic = (function () {
     // Each bar, by start, into the first row where it and its name overlap
     // nothing. The rows' ends sit in the leaves of a tree that keeps the least
     // end of every subtree, so the first free row is found in one descent; rows
-    // not yet used end at minus infinity.
-    function packedLayout(m, labelWidths, pixelsPerYear) {
-        const n = m.n;
-        const extents = extentsAt(m, labelWidths, pixelsPerYear);
+    // not yet used end at minus infinity. The work can be done in parts
+    // (startPacking, packSome, finishPacking), so that a page packs the zooms
+    // it may show next between frames; packedLayout does it at once.
+    function startPacking(m, labelWidths, pixelsPerYear) {
         let leaves = 1;
-        while (leaves < Math.max(n, 1)) leaves *= 2;
-        const least = new Float64Array(2 * leaves).fill(-Infinity);
-        const gap = PACK_GAP / pixelsPerYear;
-        const barRow = new Int32Array(n);
-        let rows = 0;
+        while (leaves < Math.max(m.n, 1)) leaves *= 2;
+        return {
+            m,
+            extents: extentsAt(m, labelWidths, pixelsPerYear),
+            leaves,
+            least: new Float64Array(2 * leaves).fill(-Infinity),
+            gap: PACK_GAP / pixelsPerYear,
+            barRow: new Int32Array(m.n),
+            rows: 0,
+            next: 0, // bars of startOrder placed so far
+        };
+    }
+
+    // Places up to count more bars; true once every bar has its row.
+    function packSome(packing, count) {
+        const { m, extents, leaves, least, gap, barRow } = packing;
         const order = m.startOrder;
-        for (let k = 0; k < n; ++k) {
+        const stop = Math.min(m.n, packing.next + count);
+        let rows = packing.rows;
+        for (let k = packing.next; k < stop; ++k) {
             const bar = order[k];
             const start = m.first[bar];
             let node = 1;
@@ -208,7 +221,19 @@ const TimelineLogic = (function () {
                 least[node] = a < b ? a : b;
             }
         }
-        return makeLayout(n, barRow, rows, order, extents, true);
+        packing.rows = rows;
+        packing.next = stop;
+        return stop === m.n;
+    }
+
+    function finishPacking(packing) {
+        packSome(packing, packing.m.n);
+        return makeLayout(packing.m.n, packing.barRow, packing.rows, packing.m.startOrder,
+            packing.extents, true);
+    }
+
+    function packedLayout(m, labelWidths, pixelsPerYear) {
+        return finishPacking(startPacking(m, labelWidths, pixelsPerYear));
     }
 
     // The zoom a packed chart is laid out at: the power of two at or below the
@@ -393,7 +418,7 @@ const TimelineLogic = (function () {
         ROW_HEIGHT, BAR_HEIGHT, AXIS_HEIGHT, LABEL_PAD, LABEL_GAP, PACK_GAP, MARKER_BELOW,
         MARKER_SIZE, MIN_PIXELS_PER_YEAR, MAX_PIXELS_PER_YEAR, KNOWN, APPROX, REIGN, CAPTIONS,
         categoryColour, eraLabel, yearWithQualifier, buildModel, isOdd, extentEnd, labelInside,
-        extentsAt, unpackedLayout, packedLayout, chartLabel, MAX_LABEL, packingScale, forVisible, hitTest, rowAtY, axisStep,
+        extentsAt, unpackedLayout, packedLayout, startPacking, packSome, finishPacking, chartLabel, MAX_LABEL, packingScale, forVisible, hitTest, rowAtY, axisStep,
         axisTicks, fit, clampZoom, findNext, summaryLines, legendEntries,
     };
 })();

@@ -66,39 +66,76 @@ function measureLabels() {
 }
 
 // Packed rows by the zoom they were packed at. Crossing a power of two takes
-// the next packing from here: it is made in idle time beforehand (see
-// prepareNext), as packing tens of thousands of records takes longer than a frame.
+// the next packing from here: the zooms beside the one shown are packed
+// beforehand between frames, a few milliseconds at a time (see prepareNext),
+// as packing tens of thousands of records at once takes most of a frame.
 const packings = new Map();
+const unfinished = new Map(); // packings under way, by zoom
+const PACK_SLICE = 2048; // records
+const PACK_BUDGET_MS = 4; // of packing ahead at a time
 let extents = null;
-let preparing = 0;
 
 function packingAt(scale) {
     let packing = packings.get(scale);
     if (!packing) {
-        packing = L.packedLayout(model, labelWidths, scale);
+        const part = unfinished.get(scale);
+        packing = part ? L.finishPacking(part) : L.packedLayout(model, labelWidths, scale);
+        unfinished.delete(scale);
         packings.set(scale, packing);
     }
     return packing;
 }
 
-function prepareNext() {
-    if (preparing) {
-        return;
+// Packs a slice of the next zoom wanted beside the one shown; false when
+// every one is packed.
+function packAhead() {
+    const scale = L.packingScale(view.pixelsPerYear);
+    const wanted = [scale, scale * 2, scale / 2].find((s) =>
+        !packings.has(s) && s <= L.MAX_PIXELS_PER_YEAR * 2 && s >= view.minZoom / 2);
+    if (model.n === 0 || wanted === undefined) {
+        return false;
     }
-    preparing = setTimeout(() => {
-        preparing = 0;
-        const scale = L.packingScale(view.pixelsPerYear);
-        for (const [key] of packings) {
+    let part = unfinished.get(wanted);
+    if (!part) {
+        part = L.startPacking(model, labelWidths, wanted);
+        unfinished.set(wanted, part);
+    }
+    if (L.packSome(part, PACK_SLICE)) {
+        packingAt(wanted);
+    }
+    return true;
+}
+
+// Packing ahead runs as tasks of its own, posted through a channel: timers
+// would wait 4 ms between tasks after a few, and input and frames come
+// between tasks either way.
+const packChannel = new MessageChannel();
+let preparing = false;
+
+packChannel.port1.onmessage = () => {
+    preparing = false;
+    const scale = L.packingScale(view.pixelsPerYear);
+    for (const kept of [packings, unfinished]) {
+        for (const [key] of kept) {
             // Only the packings a few steps away are kept.
-            if (key > scale * 4 || key < scale / 4) packings.delete(key);
+            if (key > scale * 4 || key < scale / 4) kept.delete(key);
         }
-        const wanted = [scale, scale * 2, scale / 2].filter((s) =>
-            !packings.has(s) && s <= L.MAX_PIXELS_PER_YEAR * 2 && s >= view.minZoom / 2);
-        if (model.n > 0 && wanted.length > 0) {
-            packingAt(wanted[0]);
-            prepareNext();
-        }
-    }, 30);
+    }
+    const until = performance.now() + PACK_BUDGET_MS;
+    let more = packAhead();
+    while (more && performance.now() < until) {
+        more = packAhead();
+    }
+    if (more) {
+        prepareNext();
+    }
+};
+
+function prepareNext() {
+    if (!preparing) {
+        preparing = true;
+        packChannel.port2.postMessage(null);
+    }
 }
 
 function relayout() {

@@ -313,6 +313,8 @@ TEST_F(DataFileTest, HandEditedSpacingsAndLineEndsLoad) {
         {6, " 1809         0 "},  // second number at the next print zone
         {6, "1809,0"},           {6, " 1809 , 0 "}, {6, "\t1809\t0"},  {6, "+1809 0"},
         {6, " 1809 0,"},         {1, "2"},          {1, "  2 people"}, {2, "1"},
+        {6, " 001809  0 "},  // more digits than the program writes
+        {6, " 1809  0  "},       {6, " 1809  0"},
     };
     for (const auto& [line, text] : cases) {
         TimelineDatabase db;
@@ -379,6 +381,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{6, " 99999999999999999999999  0 ", 6,
                   "expected Date 1 and its qualifier of person 1 (two numbers), found "
                   "99999999999999999999999, which is outside -32768 .. 32767"},
+        ErrorCase{6, " 32768  0 ", 6,
+                  "expected Date 1 and its qualifier of person 1 (two numbers), found 32768, which "
+                  "is outside -32768 .. 32767"},
+        ErrorCase{6, " 1809  0 \rX", 6,
+                  "expected Date 1 and its qualifier of person 1 (two numbers), found more on the "
+                  "line: \" 1809  0 \rX\""},
         ErrorCase{15, "-450  -32769 ", 15,
                   "expected Date 2 and its qualifier of person 2 (two numbers), found -32769, "
                   "which is outside -32768 .. 32767"},
@@ -530,6 +538,34 @@ TEST_F(DataFileTest, TextsOfEveryLengthRoundTrip) {
     const QString second = Path(QStringLiteral("second.vd1"));
     ASSERT_TRUE(SaveDataFile(again, second, ui, {.ShowSavingMessage = false}));
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
+// A byte where the code page differs from Latin-1 (0x80 is the euro sign)
+// read right at every place of short lines, and on the line after one.
+TEST_F(DataFileTest, CodePageBytesReadRightWhereverTheyStand) {
+    TimelineDatabase db = SmallDataSet();
+    db.People.clear();
+    const QChar euro(0x20AC);
+    for (int length = 1; length <= 19; ++length) {
+        for (int at = 0; at < length; ++at) {
+            PersonRecord p;
+            p.Name = QString(length, QLatin1Char('n'));
+            p.Name[at] = euro;
+            p.DescriptionFirst = QString(euro) + QString(at, QLatin1Char('d'));
+            p.Faction = 1;
+            p.Occupation = 1;
+            db.People.push_back(p);
+        }
+    }
+    const QString path = Path(QStringLiteral("euro.vd1"));
+    ASSERT_TRUE(SaveDataFile(db, path, ui, {.ShowSavingMessage = false}));
+    TimelineDatabase again;
+    ASSERT_TRUE(LoadDataFile(again, path, ui));
+    ASSERT_EQ(again.People.size(), db.People.size());
+    for (size_t i = 0; i < db.People.size(); ++i) {
+        EXPECT_EQ(again.People[i].Name, db.People[i].Name) << i;
+        EXPECT_EQ(again.People[i].DescriptionFirst, db.People[i].DescriptionFirst) << i;
+    }
 }
 
 TEST_F(DataFileTest, EveryByteOfTheCodePageComesBackUnchanged) {

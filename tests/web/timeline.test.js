@@ -123,6 +123,24 @@ test("packed rows put each record in the first row where it and its name fit", (
     }
 });
 
+test("packing in parts gives the rows of packing at once", () => {
+    const { model, widths } = randomModel(300, 5);
+    for (const pixelsPerYear of [0.5, 4]) {
+        const whole = L.packedLayout(model, widths, pixelsPerYear);
+        for (const slice of [1, 7, 299, 300, 1000]) {
+            const packing = L.startPacking(model, widths, pixelsPerYear);
+            let parts = 1;
+            while (!L.packSome(packing, slice)) ++parts;
+            assert.equal(parts, Math.ceil(300 / slice), `slice ${slice}`);
+            assert.deepEqual(L.finishPacking(packing), whole, `slice ${slice} at ${pixelsPerYear}`);
+        }
+        // Finishing a packing under way places the bars left.
+        const begun = L.startPacking(model, widths, pixelsPerYear);
+        L.packSome(begun, 120);
+        assert.deepEqual(L.finishPacking(begun), whole);
+    }
+});
+
 test("unpacked, each record has its own row in the data's order", () => {
     const { model, widths } = randomModel(50, 3);
     const layout = L.unpackedLayout(model, widths, 1);

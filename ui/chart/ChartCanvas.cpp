@@ -29,12 +29,16 @@ ChartCanvas::ChartCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(static_cast<int>(ChartRowHeight));
+    m_packLater.setSingleShot(true);
+    m_packLater.setInterval(0);
+    connect(&m_packLater, &QTimer::timeout, this, &ChartCanvas::PackNeighbours);
 }
 
 void ChartCanvas::SetModel(ChartModel model) {
     const double left = LeftYear();
-    const bool first = m_model.Bars.empty() && m_layout.RowCount() == 0;
+    const bool first = m_model.Bars.empty() && m_layout->RowCount() == 0;
     m_model = std::move(model);
+    m_packings.clear();
     if (m_selected >= static_cast<int>(m_model.Bars.size())) {
         m_selected = -1;
     }
@@ -84,8 +88,36 @@ void ChartCanvas::UpdateMinZoom() {
 void ChartCanvas::Relayout() {
     m_pixelsPerYear = std::clamp(m_pixelsPerYear, m_minZoom, ChartMaxPixelsPerYear);
     m_packedAt = PackingScale(m_pixelsPerYear);
-    m_layout = m_packed ? ChartLayout::Packed(m_model, m_packedAt) : ChartLayout::Unpacked(m_model);
+    m_layout = m_packed ? PackingAt(m_packedAt)
+                        : std::make_shared<const ChartLayout>(ChartLayout::Unpacked(m_model));
     UpdateScrollBars();
+}
+
+std::shared_ptr<const ChartLayout> ChartCanvas::PackingAt(double scale) {
+    std::shared_ptr<const ChartLayout>& packing = m_packings[scale];
+    if (!packing) {
+        packing = std::make_shared<const ChartLayout>(ChartLayout::Packed(m_model, scale));
+    }
+    if (!m_packLater.isActive()) {
+        m_packLater.start();
+    }
+    return packing;
+}
+
+void ChartCanvas::PackNeighbours() {
+    if (!m_packed || m_model.Bars.empty()) {
+        return;
+    }
+    // One class per turn of the event loop: input waits for one packing at most.
+    for (double scale : {m_packedAt * 2, m_packedAt / 2}) {
+        if (scale >= PackingScale(m_minZoom) && scale <= PackingScale(ChartMaxPixelsPerYear) &&
+            !m_packings.count(scale)) {
+            m_packings[scale] =
+                std::make_shared<const ChartLayout>(ChartLayout::Packed(m_model, scale));
+            m_packLater.start();
+            return;
+        }
+    }
 }
 
 double ChartCanvas::OriginYear() const {
@@ -105,7 +137,7 @@ void ChartCanvas::UpdateScrollBars() {
     horizontalScrollBar()->setRange(
         0, static_cast<int>(std::max(0.0, std::ceil(ContentWidth() - width))));
     horizontalScrollBar()->setPageStep(static_cast<int>(width));
-    const double rows = m_layout.RowCount() * ChartRowHeight + ChartRowHeight / 2;
+    const double rows = m_layout->RowCount() * ChartRowHeight + ChartRowHeight / 2;
     verticalScrollBar()->setRange(0,
                                   static_cast<int>(std::max(0.0, std::ceil(rows - RowsHeight()))));
     verticalScrollBar()->setPageStep(static_cast<int>(RowsHeight()));
@@ -147,14 +179,14 @@ void ChartCanvas::ZoomBy(double factor, QPointF anchor) {
     if (m_packed && PackingScale(m_pixelsPerYear) != m_packedAt) {
         // Names take another share of the years at another zoom.
         m_packedAt = PackingScale(m_pixelsPerYear);
-        m_layout = ChartLayout::Packed(m_model, m_packedAt);
+        m_layout = PackingAt(m_packedAt);
     }
     UpdateScrollBars();
     SetLeftYear(yearAtAnchor - anchor.x() / m_pixelsPerYear);
     if (anchorBar >= 0) {
         // Packed rows move: keep the bar under the mouse where it was.
         verticalScrollBar()->setValue(
-            static_cast<int>(ChartScale::YOfRow(m_layout.RowOf(anchorBar)) -
+            static_cast<int>(ChartScale::YOfRow(m_layout->RowOf(anchorBar)) -
                              (anchor.y() - ChartAxisHeight) + ChartRowHeight / 2));
     }
     HoverAgain();
@@ -208,7 +240,7 @@ void ChartCanvas::SelectBar(int bar) {
         if (b.First() < LeftYear() || b.First() > LeftYear() + visibleYears * 0.9) {
             SetLeftYear(b.First() - visibleYears * 0.1);
         }
-        const double y = ChartScale::YOfRow(m_layout.RowOf(bar));
+        const double y = ChartScale::YOfRow(m_layout->RowOf(bar));
         if (y < TopY() || y + ChartRowHeight > TopY() + RowsHeight()) {
             verticalScrollBar()->setValue(static_cast<int>(y - RowsHeight() / 3));
         }
@@ -222,7 +254,7 @@ int ChartCanvas::BarAt(QPointF point) const {
     }
     const double year = LeftYear() + point.x() / m_pixelsPerYear;
     const int row = ChartScale::RowAtY(TopY() + point.y() - ChartAxisHeight);
-    return m_layout.HitTest(m_model, m_pixelsPerYear, year, row);
+    return m_layout->HitTest(m_model, m_pixelsPerYear, year, row);
 }
 
 int ChartCanvas::YearAt(double x) const {
@@ -242,7 +274,7 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     m_lastPaint = {};
-    PaintChart(painter, QRectF(viewport()->rect()), m_model, m_layout, View(), &m_lastPaint);
+    PaintChart(painter, QRectF(viewport()->rect()), m_model, *m_layout, View(), &m_lastPaint);
 }
 
 void ChartCanvas::resizeEvent(QResizeEvent* event) {

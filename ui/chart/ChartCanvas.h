@@ -2,7 +2,10 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QTimer>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "drawing/ChartModel.h"
@@ -19,7 +22,7 @@ public:
     // A new model keeps the zoom and the year at the left edge.
     void SetModel(ChartModel model);
     const ChartModel& Model() const { return m_model; }
-    const ChartLayout& Layout() const { return m_layout; }
+    const ChartLayout& Layout() const { return *m_layout; }
 
     void SetPacked(bool packed);
     bool Packed() const { return m_packed; }
@@ -83,6 +86,12 @@ protected:
 
 private:
     void Relayout();
+    // The packed rows of a zoom class, packed when first asked for and kept
+    // until the model changes.
+    std::shared_ptr<const ChartLayout> PackingAt(double scale);
+    // Packs the classes next to the one shown while the window is idle, so
+    // that zooming across a power of two finds its rows ready.
+    void PackNeighbours();
     void UpdateMinZoom();
     // Tells the status line again what is under the mouse after the view moved.
     void HoverAgain();
@@ -93,7 +102,9 @@ private:
     double RowsHeight() const;
 
     ChartModel m_model;
-    ChartLayout m_layout;
+    std::shared_ptr<const ChartLayout> m_layout = std::make_shared<const ChartLayout>();
+    std::map<double, std::shared_ptr<const ChartLayout>> m_packings;  // by PackingScale
+    QTimer m_packLater;
     bool m_packed = false;
     ColourBy m_colours = ColourBy::First;
     YearStyle m_years = YearStyle::Bc;

@@ -295,6 +295,61 @@ TEST_F(ChartWindowTest, PaintsOnlyTheVisibleBarsOfALargeChart) {
     }
 }
 
+// Packed rows are kept per zoom class (and the classes beside it packed while
+// idle): whatever the way there, the rows shown are those packed afresh at
+// the zoom shown, and a change of names packs again.
+TEST_F(ChartWindowTest, PackedRowsAreThoseOfTheZoomShownAfterZoomsAndChanges) {
+    db.People.clear();
+    for (int i = 0; i < 300; ++i) {
+        const int start = 1000 + (i * 37) % 900;
+        db.People.push_back(
+            kCharted.Named(QStringLiteral("Person %1").arg(i)).Years(start, start + i % 40));
+    }
+    auto window = Open();
+    ChartCanvas& canvas = *window->Canvas();
+    canvas.SetPacked(true);
+    auto expectFresh = [&](const QString& when) {
+        const ChartLayout fresh =
+            ChartLayout::Packed(canvas.Model(), PackingScale(canvas.PixelsPerYear()));
+        ASSERT_EQ(canvas.Layout().RowCount(), fresh.RowCount()) << when.toStdString();
+        for (int bar = 0; bar < static_cast<int>(canvas.Model().Bars.size()); ++bar) {
+            ASSERT_EQ(canvas.Layout().RowOf(bar), fresh.RowOf(bar))
+                << when.toStdString() << ", bar " << bar;
+        }
+    };
+    const QPointF middle(canvas.viewport()->width() / 2.0, canvas.viewport()->height() / 2.0);
+    struct Walk {
+        const char* Name;
+        double Factor;
+        int Steps;
+        bool Idle;  // the event loop runs between steps
+    };
+    const Walk walks[] = {
+        {"in, idle between steps", 1.25, 12, true},
+        {"out, idle between steps", 0.8, 12, true},
+        {"in, no idle time", 1.25, 12, false},
+        {"in by two classes at once", 4.5, 2, false},
+        {"out by two classes at once", 1 / 4.5, 2, true},
+    };
+    for (const QString& name : {QStringLiteral("P"), QStringLiteral("A much longer name")}) {
+        for (PersonRecord& person : db.People) {
+            person.Name = name;
+        }
+        window->Refresh();
+        canvas.FitAll();
+        expectFresh(name + QStringLiteral(" at Fit All"));
+        for (const Walk& walk : walks) {
+            for (int step = 0; step < walk.Steps; ++step) {
+                canvas.ZoomBy(walk.Factor, middle);
+                if (walk.Idle) {
+                    QCoreApplication::processEvents();
+                }
+                expectFresh(QStringLiteral("%1, %2, step %3").arg(name, walk.Name).arg(step));
+            }
+        }
+    }
+}
+
 TEST_F(ChartWindowTest, PrintsTheWallChartOnThePrintersPages) {
     db.People.clear();
     for (int i = 0; i < 120; ++i) {
