@@ -1,5 +1,3 @@
-#include <QTextStream>
-
 #include <cstdio>
 
 #include "BatchCommands.h"
@@ -9,7 +7,6 @@
 #include "printing/PdfLinePrinter.h"
 #include "reports/TimelineChart.h"
 #include "timeline/DateRange.h"
-#include "timeline/TimelineText.h"
 
 namespace {
 
@@ -32,28 +29,32 @@ int RunChartCommand(const BatchRequest& request) {
     if (const int status = LoadSelectedForBatch(db, request)) {
         return status;
     }
-    // The text the view holds right after the Timeline command.
+    // The records the view shows right after the Timeline command, every one of
+    // them, made a page at a time.
     ComputeDateRange(db);
-    const TimelineText timeline = BuildTimelineText(db, request.Kind);
-    QString note;
-    if (timeline.Shown < timeline.Selected) {
-        QTextStream(stderr) << "tessaline: the chart shows " << timeline.Shown << " of "
-                            << timeline.Selected << " selected records\n";
-        note = QStringLiteral("Shows ") + QString::number(timeline.Shown) + QStringLiteral(" of ") +
-               QString::number(timeline.Selected) + QStringLiteral(" selected records");
-    }
     const int yearsPerLine = request.YearsPerLine;
 
     ChartUserInterface ui;
     if (!request.Pdf.isEmpty()) {
         PdfLinePrinter lines(request.Pdf, QStringLiteral("Tessaline Timeline Chart"));
-        PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, lines, ui, {}, note);
+        PrintChart(db, request.Kind, yearsPerLine, lines, ui);
         return ui.Errors == 0 ? 0 : 1;
     }
+    // The pages go out as they are printed, so no text of the whole chart is kept.
+    QByteArray bytes;
+    auto flush = [&bytes] {
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        bytes.clear();
+    };
     TextPagePrinter pages;
-    PrintChart(timeline.Text, yearsPerLine, db.RangeStart, db.RangeEnd, pages, ui);
-    const QByteArray bytes = pages.Text().toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    pages.StreamTo([&bytes, &flush](QStringView text) {
+        bytes += text.toUtf8();
+        if (bytes.size() >= 1 << 16) {
+            flush();
+        }
+    });
+    PrintChart(db, request.Kind, yearsPerLine, pages, ui);
+    flush();
     std::fflush(stdout);
     return ui.Errors == 0 ? 0 : 1;
 }

@@ -23,19 +23,33 @@ bool TextPagePrinter::NewPage() {
     if (m_pageOpen && m_linesOnPage == 0) {
         return true;  // nothing printed on this page yet: it is already a fresh page
     }
-    m_pages.emplace_back();
+    StartPage();
+    return true;
+}
+
+void TextPagePrinter::StartPage() {
+    if (m_out) {
+        if (m_pagesStarted > 0) {
+            m_out(u"\f");
+        }
+    } else {
+        m_pages.emplace_back();
+    }
+    ++m_pagesStarted;
     m_pageOpen = true;
     m_linesOnPage = 0;
-    return true;
 }
 
 bool TextPagePrinter::PrintLine(const QString& line) {
     if (!m_pageOpen || CurrentY() + m_lineHeight > m_pageHeight) {
-        m_pages.emplace_back();
-        m_pageOpen = true;
-        m_linesOnPage = 0;
+        StartPage();
     }
-    m_pages.back().append(line);
+    if (m_out) {
+        m_out(line);
+        m_out(u"\n");
+    } else {
+        m_pages.back().append(line);
+    }
     ++m_linesOnPage;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 // The printing layer: a printer that takes whole lines of text, one below the
@@ -93,12 +95,20 @@ public:
     bool Ended() const { return m_ended; }
     // The pages joined with newlines, each page after the first preceded by a form feed.
     QString Text() const;
+    // Hands the text Text() would give to out piece by piece as it is printed,
+    // keeping no page, so that a job of any length takes no more memory than a
+    // line. Called before the first page.
+    void StreamTo(std::function<void(QStringView)> out) { m_out = std::move(out); }
 
 private:
+    void StartPage();
+
     int m_pageHeight;
     int m_lineHeight;
     int m_linesOnPage = 0;
     bool m_pageOpen = false;
     bool m_ended = false;
     std::vector<QStringList> m_pages;
+    long long m_pagesStarted = 0;
+    std::function<void(QStringView)> m_out;
 };

@@ -2,13 +2,35 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
+
+#include <QVarLengthArray>
 
 #include <cmath>
 
 #include "Fonts.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The PDF engine compresses each page through buffers of megabytes. The C
+// library serves buffers that large straight from the system and gives them
+// back when they are freed, so every page faulted its buffers in afresh (a
+// sixth of the time of a long chart); kept in the heap, the same memory serves
+// page after page.
+void KeepLargeBuffersInTheHeap() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 &&
+               mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    }();
+    (void)kept;
+#endif
+}
 
 bool IsBlank(const QString& line) {
     for (const QChar c : line) {
@@ -45,6 +67,7 @@ bool PaintedLinePrinter::Begin() {
     if (m_painter.isActive()) {
         return true;
     }
+    KeepLargeBuffersInTheHeap();
     if (const auto problem = PrepareDevice()) {
         m_error = *problem;
         return false;
@@ -59,6 +82,15 @@ bool PaintedLinePrinter::Begin() {
     m_lineHeight = LineSpacing();
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
+    // The page cannot change while it is painted.
+    m_paintHeight = PaintHeight();
+    m_paintWidth = PaintWidth();
+    m_glyphs.clear();
+    m_rawFont = QRawFont();
+    if (m_painter.device() == &device) {
+        m_rawFont = QRawFont::fromFont(QFont(m_font, &device));
+        m_advance = metrics.horizontalAdvance(QLatin1Char(' '));
+    }
     m_y = 0;
     m_pagePrinted = false;
     m_pageNumber = m_firstPageNumber;
@@ -120,13 +152,68 @@ int PaintedLinePrinter::FitColumns(int columns) {
     return ColumnsAt(m_font.pointSizeF());
 }
 
+quint32 PaintedLinePrinter::FixedGlyph(QChar c) {
+    const auto known = m_glyphs.constFind(c.unicode());
+    if (known != m_glyphs.cend()) {
+        return *known;
+    }
+    quint32 glyph = 0;
+    // Controls, format characters such as the soft hyphen, surrogates and marks
+    // are laid out by shaping.
+    const bool plain = c.isPrint() && !c.isMark();
+    if (plain && m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
+        const QList<quint32> found = m_rawFont.glyphIndexesForString(QString(c));
+        if (found.size() == 1 && found[0] != 0 &&
+            m_rawFont.advancesForGlyphIndexes(found).value(0) == QPointF(m_advance, 0)) {
+            glyph = found[0];
+        }
+    }
+    m_glyphs.insert(c.unicode(), glyph);
+    return glyph;
+}
+
+double PaintedLinePrinter::TextWidth(const QString& text) {
+    for (const QChar c : text) {
+        if (FixedGlyph(c) == 0) {
+            return QFontMetricsF(m_font, &Device()).horizontalAdvance(text);
+        }
+    }
+    return static_cast<double>(text.size()) * m_advance;
+}
+
+void PaintedLinePrinter::DrawText(QPointF at, const QString& text) {
+    // The type is fixed-pitch, so every glyph stands a whole number of advances
+    // from the start: no shaping is needed, and blanks, which leave no mark, are
+    // left out. That is most of a chart page, and what the file would compress.
+    QVarLengthArray<quint32, 256> glyphs;
+    QVarLengthArray<QPointF, 256> positions;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(' ')) {
+            continue;
+        }
+        const quint32 glyph = FixedGlyph(text[i]);
+        if (glyph == 0) {
+            m_painter.drawText(at, text);
+            return;
+        }
+        glyphs.append(glyph);
+        positions.append(QPointF(static_cast<double>(i) * m_advance, 0));
+    }
+    if (glyphs.isEmpty()) {
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+    m_painter.drawGlyphRun(at, run);
+}
+
 void PaintedLinePrinter::DrawFoot() {
-    const double y = PaintHeight() - m_descent;
+    const double y = m_paintHeight - m_descent;
     const QString page = QStringLiteral("Page ") + QString::number(m_pageNumber);
-    const QFontMetricsF metrics(m_font, &Device());
-    m_painter.drawText(QPointF(PaintWidth() - metrics.horizontalAdvance(page), y), page);
+    DrawText(QPointF(m_paintWidth - TextWidth(page), y), page);
     if (!m_pageNote.isEmpty()) {
-        m_painter.drawText(QPointF(0, y), m_pageNote);
+        DrawText(QPointF(0, y), m_pageNote);
     }
 }
 
@@ -157,12 +244,12 @@ bool PaintedLinePrinter::PrintLine(const QString& line) {
     if (!Begin()) {
         return false;
     }
-    if (m_pagePrinted && m_y + m_lineHeight > PaintHeight() && !StartNextPage()) {
+    if (m_pagePrinted && m_y + m_lineHeight > m_paintHeight && !StartNextPage()) {
         return false;
     }
     // Blanks leave no mark; most lines of a chart strip are blanks.
     if (!IsBlank(line)) {
-        m_painter.drawText(QPointF(0, m_y + m_ascent), line);
+        DrawText(QPointF(0, m_y + m_ascent), line);
     }
     m_y += m_lineHeight;
     m_pagePrinted = true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include <optional>
 
@@ -66,6 +68,13 @@ private:
     bool Begin();
     bool StartNextPage();
     void DrawFoot();
+    // Draws text from the start of its baseline as drawText draws it.
+    void DrawText(QPointF at, const QString& text);
+    // How wide text is drawn.
+    double TextWidth(const QString& text);
+    // The glyph of c in the fixed-pitch type, placed a fixed advance from the one
+    // before; 0 when c needs shaping, or the type lacks it.
+    quint32 FixedGlyph(QChar c);
     int ToTwips(double deviceUnits) const;
     double LineSpacing() const;
     double PaintHeight() const;
@@ -82,10 +91,17 @@ private:
     double m_lineHeight = 0;  // device units
     double m_ascent = 0;
     double m_descent = 0;
+    double m_paintHeight = 0;  // of the page, while painting
+    double m_paintWidth = 0;
     bool m_pagePrinted = false;
     long long m_pageNumber = 0;
     long long m_firstPageNumber = 1;
     QString m_note;      // for pages started from now on
     QString m_pageNote;  // of the page in hand
     QString m_error;
+    // The type as drawn on the device, for text drawn without shaping; no font
+    // when the painter paints elsewhere.
+    QRawFont m_rawFont;
+    double m_advance = 0;
+    QHash<char16_t, quint32> m_glyphs;
 };

@@ -53,14 +53,33 @@ long long PagePlan::TextLineCount() const {
 }
 
 QString PlannedPiece(QStringView line, int firstColumn, int lastColumn) {
+    return PlannedPiece(0, line, firstColumn, lastColumn);
+}
+
+QString PlannedPiece(qsizetype blanks, QStringView rest, int firstColumn, int lastColumn) {
+    blanks = std::max<qsizetype>(blanks, 0);
+    const qsizetype size = blanks + rest.size();
     if (firstColumn == 0) {
-        return line.toString();
+        return QString(blanks, QLatin1Char(' ')) + rest;
     }
-    if (firstColumn < 1 || line.size() < firstColumn) {
+    if (firstColumn < 1 || size < firstColumn) {
         return QStringLiteral(" ");
     }
-    const qsizetype end = std::min<qsizetype>(lastColumn, line.size());
-    return line.sliced(firstColumn - 1, std::max<qsizetype>(end - firstColumn + 1, 0)).toString();
+    const qsizetype from = firstColumn - 1;
+    const qsizetype end = std::min<qsizetype>(lastColumn, size);
+    QString piece;
+    if (end <= from) {
+        return piece;
+    }
+    piece.reserve(end - from);
+    if (from < blanks) {
+        piece.fill(QLatin1Char(' '), std::min(end, blanks) - from);
+    }
+    if (end > blanks) {
+        const qsizetype restFrom = std::max(from, blanks) - blanks;
+        piece += rest.sliced(restFrom, end - blanks - restFrom);
+    }
+    return piece;
 }
 
 namespace {
@@ -94,6 +113,12 @@ PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& pr
 PrintEnd PrintPlanPages(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
                         UserInterface& ui, size_t first, size_t last,
                         const PrintProgress& progress) {
+    return PrintPlanPages(plan, TextPlanLines(lines), printer, ui, first, last, progress);
+}
+
+PrintEnd PrintPlanPages(const PagePlan& plan, const PlanLines& lines, LinePrinter& printer,
+                        UserInterface& ui, size_t first, size_t last,
+                        const PrintProgress& progress) {
     last = std::min(last, plan.pages.empty() ? 0 : plan.pages.size() - 1);
     long long total = 0;
     for (size_t p = first; progress && p <= last && p < plan.pages.size(); ++p) {
@@ -119,8 +144,7 @@ PrintEnd PrintPlanPages(const PagePlan& plan, const TextLines& lines, LinePrinte
             }
         }
         for (qsizetype i = page.firstLine; i < page.firstLine + page.lineCount; ++i) {
-            if (!printer.PrintLine(PlannedPiece(lines[static_cast<size_t>(i)], page.firstColumn,
-                                                page.lastColumn))) {
+            if (!printer.PrintLine(lines.Piece(i, page.firstColumn, page.lastColumn))) {
                 return Fail(printer, ui);
             }
             ++done;

@@ -57,6 +57,31 @@ struct PagePlan {
 // What a plan prints for a line: the whole line, or columns first .. last of
 // it; a line that does not reach the first column prints as a single blank.
 QString PlannedPiece(QStringView line, int firstColumn, int lastColumn);
+// The same for the line of blanks spaces followed by rest.
+QString PlannedPiece(qsizetype blanks, QStringView rest, int firstColumn, int lastColumn);
+
+// The text lines a plan prints, each asked for when a page prints it: so the
+// lines of a long text need not all exist at once.
+class PlanLines {
+public:
+    virtual ~PlanLines() = default;
+    virtual qsizetype Count() const = 0;
+    // What a page of columns first .. last prints for line i: its PlannedPiece.
+    virtual QString Piece(qsizetype i, int firstColumn, int lastColumn) const = 0;
+};
+
+// The lines of a text the caller keeps.
+class TextPlanLines : public PlanLines {
+public:
+    explicit TextPlanLines(const TextLines& lines) : m_lines(lines) {}
+    qsizetype Count() const override { return static_cast<qsizetype>(m_lines.size()); }
+    QString Piece(qsizetype i, int firstColumn, int lastColumn) const override {
+        return PlannedPiece(m_lines[static_cast<size_t>(i)], firstColumn, lastColumn);
+    }
+
+private:
+    const TextLines& m_lines;
+};
 
 // Told how many text lines of the job are printed, of how many in all; answers
 // false to cancel the job.
@@ -75,5 +100,8 @@ PrintEnd PrintPlan(const PagePlan& plan, const TextLines& lines, LinePrinter& pr
 // The same for pages first .. last (from 0, within the plan) alone, numbered
 // as in the whole plan: what they print is what PrintPlan prints on them.
 PrintEnd PrintPlanPages(const PagePlan& plan, const TextLines& lines, LinePrinter& printer,
+                        UserInterface& ui, size_t first, size_t last,
+                        const PrintProgress& progress = {});
+PrintEnd PrintPlanPages(const PagePlan& plan, const PlanLines& lines, LinePrinter& printer,
                         UserInterface& ui, size_t first, size_t last,
                         const PrintProgress& progress = {});

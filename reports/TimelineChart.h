@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 #include "PagePlan.h"
 #include "core/LinePrinter.h"
+#include "core/RecordKind.h"
 
 class LinePrinter;
+class TimelineDatabase;
 class UserInterface;
 
 // The printed timeline chart: the text of a timeline view cut into vertical
@@ -46,6 +49,17 @@ int ChartPartWidth(int yearsPerLine, int columnsThatFit);
 PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, int rangeStart,
                         int rangeEnd, int linesPerPage, const QString& note = {});
 
+// The lines of the timeline text of the selected records of a kind, from the
+// (first + 1)-th selected record on, each made when a page prints it: the chart
+// of any number of records without its whole text. No record selected at all is
+// one empty line, as the empty text is. The data set must not change meanwhile.
+std::unique_ptr<PlanLines> TimelinePlanLines(const TimelineDatabase& db, RecordKind kind,
+                                             int first = 0);
+// The lines of a text (a copy, shared while nobody changes the original), then
+// those of more when there are more.
+std::unique_ptr<PlanLines> TextThenLines(const QString& text,
+                                         std::unique_ptr<PlanLines> more = nullptr);
+
 // The chart as a print job laid out in pages: the type is fitted to the
 // strip's width, and a strip too wide for the page even so is printed in parts
 // side by side. Keeps a copy of the text (shared, not copied, while nobody
@@ -53,6 +67,8 @@ PagePlan PlanChartPages(qsizetype lineCount, int yearsPerLine, int partWidth, in
 class ChartPrintJob : public PagedPrintJob {
 public:
     ChartPrintJob(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
+                  const QString& note = {});
+    ChartPrintJob(std::unique_ptr<PlanLines> lines, int yearsPerLine, int rangeStart, int rangeEnd,
                   const QString& note = {});
     ChartPrintJob(const ChartPrintJob&) = delete;
     ChartPrintJob& operator=(const ChartPrintJob&) = delete;
@@ -65,8 +81,7 @@ public:
     const PagePlan& Plan() const { return m_plan; }
 
 private:
-    QString m_text;
-    TextLines m_lines;  // into m_text
+    std::unique_ptr<PlanLines> m_lines;
     int m_yearsPerLine;
     int m_rangeStart;
     int m_rangeEnd;
@@ -84,6 +99,10 @@ private:
 bool PrintChart(const QString& text, int yearsPerLine, int rangeStart, int rangeEnd,
                 LinePrinter& printer, UserInterface& ui, const ChartProgress& progress = {},
                 const QString& note = {});
+// The same for the chart of every selected record of a kind over the data set's
+// range, made a page at a time.
+bool PrintChart(const TimelineDatabase& db, RecordKind kind, int yearsPerLine, LinePrinter& printer,
+                UserInterface& ui, const ChartProgress& progress = {}, const QString& note = {});
 
 // The foot of a chart page for columns first .. last: the years they stand for,
 // then note.

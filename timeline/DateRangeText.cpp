@@ -36,16 +36,12 @@ void AppendRepeated(QString& out, QChar c, long long count) {
     }
 }
 
-}  // namespace
-
-void AppendDateRangeText(QString& out, const QString& name, int year1, int qualifier1, int year2,
-                         int qualifier2, int rangeStart) {
-    // Wide arithmetic: any two 16-bit years and any range start.
+// Everything of the line after its leading blanks.
+void AppendAfterBlanks(QString& out, const QString& name, int year1, int qualifier1, int year2,
+                       int qualifier2) {
+    // Wide arithmetic: any two 16-bit years.
     const long long first = year1;
     const long long second = year2;
-    const long long indent = std::max(1LL, first - rangeStart - 7);
-    AppendRepeated(out, QLatin1Char(' '), indent);
-
     const QString firstText = SignForm(first);
     AppendRepeated(out, QLatin1Char(' '), 5 - firstText.size());
     out += firstText;
@@ -82,6 +78,26 @@ void AppendDateRangeText(QString& out, const QString& name, int year1, int quali
         out += QLatin1Char(' ');
         out += SignForm(second);
     }
+}
+
+}  // namespace
+
+long long DateRangeBlanks(int year1, int rangeStart) {
+    // Wide arithmetic: any 16-bit year and any range start.
+    return std::max(1LL, static_cast<long long>(year1) - rangeStart - 7);
+}
+
+void AppendDateRangeText(QString& out, const QString& name, int year1, int qualifier1, int year2,
+                         int qualifier2, int rangeStart) {
+    AppendRepeated(out, QLatin1Char(' '), DateRangeBlanks(year1, rangeStart));
+    AppendAfterBlanks(out, name, year1, qualifier1, year2, qualifier2);
+}
+
+DateRangeLine SplitDateRangeText(const QString& name, int year1, int qualifier1, int year2,
+                                 int qualifier2, int rangeStart) {
+    DateRangeLine line{DateRangeBlanks(year1, rangeStart), {}};
+    AppendAfterBlanks(line.rest, name, year1, qualifier1, year2, qualifier2);
+    return line;
 }
 
 QString DateRangeText(const QString& name, int year1, int qualifier1, int year2, int qualifier2,

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "DateRangeText.h"
 #include "core/RecordKind.h"
 
 class TimelineDatabase;
@@ -28,3 +31,22 @@ TimelineText BuildTimelineText(const TimelineDatabase& db, RecordKind kind,
 // The index of the (n + 1)-th selected record, or the record count when there is none.
 int PersonAtLine(const TimelineDatabase& db, int n);
 int EventAtLine(const TimelineDatabase& db, int n);
+
+// The lines of the same text made one at a time, for printing a text of any
+// length a page at a time: line n is the line of the (n + 1)-th selected record
+// against the current RangeStart. Holds the positions of the selected records,
+// so the data set must not change while it is used.
+class TimelineLines {
+public:
+    TimelineLines(const TimelineDatabase& db, RecordKind kind);
+
+    qsizetype Count() const { return static_cast<qsizetype>(m_records.size()); }
+    // The blanks line n starts with, without making the line.
+    long long Blanks(qsizetype n) const;
+    DateRangeLine Line(qsizetype n) const;
+
+private:
+    const TimelineDatabase& m_db;
+    RecordKind m_kind;
+    std::vector<int> m_records;  // positions of the selected records
+};

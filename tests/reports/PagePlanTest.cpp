@@ -18,6 +18,52 @@ std::vector<PageRun> Runs(const PagePlan& plan) {
     return runs;
 }
 
+// A line made as blanks and the rest prints, for any columns, what the whole
+// line prints: the blanks alone, the rest alone, both, or the single blank of a
+// line that ends before the columns.
+TEST(PagePlan, APieceOfABlanksAndRestLineIsThePieceOfTheWholeLine) {
+    const QString rests[] = {QString(), QStringLiteral("a"), QStringLiteral("abcdef")};
+    for (qsizetype blanks = 0; blanks <= 5; ++blanks) {
+        for (const QString& rest : rests) {
+            const QString whole = QString(blanks, QLatin1Char(' ')) + rest;
+            for (int first = -1; first <= 13; ++first) {
+                for (int last = first - 1; last <= 13; ++last) {
+                    EXPECT_EQ(PlannedPiece(blanks, rest, first, last),
+                              PlannedPiece(whole, first, last))
+                        << blanks << " blanks, '" << rest.toStdString() << "', columns " << first
+                        << " .. " << last;
+                }
+            }
+        }
+    }
+}
+
+// Streamed pages are the text the kept pages give, page breaks included: a
+// page asked for on an empty page, a page full of lines, a header-only page.
+TEST(PagePlan, StreamedTextPagesAreTheKeptPagesText) {
+    const auto print = [](TextPagePrinter& printer) {
+        printer.PrintLine(QStringLiteral("before any page"));
+        printer.NewPage();
+        printer.NewPage();
+        for (int i = 0; i < 9; ++i) {
+            printer.PrintLine(QStringLiteral("line %1").arg(i));
+        }
+        printer.NewPage();
+        printer.PrintLine(QString());
+        printer.NewPage();
+        printer.EndDoc();
+    };
+    TextPagePrinter kept(1000, 240);
+    print(kept);
+    ASSERT_EQ(kept.Pages().size(), 6u);
+    TextPagePrinter streamed(1000, 240);
+    QString text;
+    streamed.StreamTo([&text](QStringView piece) { text += piece; });
+    print(streamed);
+    EXPECT_EQ(text, kept.Text());
+    EXPECT_TRUE(streamed.Pages().empty());
+}
+
 TEST(PagePlan, PagesHoldTheirLinesUpToTheLimitHeaderIncluded) {
     struct {
         qsizetype lines;

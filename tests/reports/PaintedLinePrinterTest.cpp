@@ -13,7 +13,15 @@
 #include "support/TestFiles.h"
 #include "ui/common/QtLinePrinter.h"
 
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+
+#include <vector>
+
+#include "printing/Fonts.h"
 
 namespace {
 
@@ -63,6 +71,122 @@ TEST(PaintedLinePrinter, LinesPerPageAgreesWithThePositionWhilePrinting) {
                 << columns << " columns, after " << k << " of " << perPage << " lines";
         }
         ASSERT_TRUE(printer.EndDoc());
+    }
+}
+
+// One glyph drawn on a PDF page: its number in the file's font and where it stands.
+struct PdfGlyph {
+    QByteArray glyph;
+    double x = 0;
+    double y = 0;
+};
+
+// The text objects of the first page of a PDF file written by Qt, each as its
+// glyphs: the page's content is deflated, and each glyph is moved to by Td.
+std::vector<std::vector<PdfGlyph>> TextOnFirstPage(const QString& file) {
+    const QByteArray pdf = ReadBytes(file);
+    std::vector<std::vector<PdfGlyph>> texts;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0 && texts.empty();
+         at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") {
+            continue;
+        }
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        QByteArray sized(4, '\0');
+        sized[1] = 0x10;  // room for a megabyte: the size qUncompress expects first
+        const QByteArray content = qUncompress(sized + pdf.mid(start, end - start));
+        if (!content.contains("BT\n")) {
+            continue;
+        }
+        const QList<QByteArray> words = content.simplified().split(' ');
+        double x = 0;
+        double y = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i] == "BT") {
+                texts.emplace_back();
+                x = y = 0;
+            } else if (words[i] == "Td" && i >= 2) {
+                x += words[i - 2].toDouble();
+                y += words[i - 1].toDouble();
+            } else if (words[i] == "Tj" && i >= 1 && !texts.empty()) {
+                texts.back().push_back({words[i - 1], x, y});
+            }
+        }
+    }
+    return texts;
+}
+
+// Lines are drawn as glyphs a fixed advance apart, blanks left out, where the
+// type allows: every mark must stand where drawText puts it, in every size the
+// type is fitted to, and a line with a character shaping treats apart (a soft
+// hyphen) is drawn by drawText itself.
+TEST(PaintedLinePrinter, DrawsEveryGlyphWhereDrawTextDrawsIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList lines = {
+        QStringLiteral("Plain words"),
+        QStringLiteral("        1809 [---Granite---] 1865"),
+        QStringLiteral("x  two  gaps   and trailing blanks   "),
+        QStringLiteral("  \u00DCn\u00EFc\u00F6d\u00E9 \u20AC \u2013 \u2030 \u0152uvre"),
+        QStringLiteral("co\u00ADop with a soft hyphen"),
+        QStringLiteral("-32768 ?--? R"),
+    };
+    const bool byDrawText[] = {false, false, false, false, true, false};
+    for (const int columns : {80, 143, 200}) {
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        double pointSize = 0;
+        bool landscape = false;
+        {
+            PdfLinePrinter printer(printed, QStringLiteral("glyphs"));
+            printer.FitColumns(columns);
+            pointSize = printer.PointSize();
+            landscape = printer.PageHeight() < 12000;
+            ASSERT_TRUE(printer.NewPage());
+            for (const QString& line : lines) {
+                ASSERT_TRUE(printer.PrintLine(line));
+            }
+            ASSERT_TRUE(printer.EndDoc());
+        }
+        const QString drawn = dir.filePath(QStringLiteral("drawn.pdf"));
+        {
+            QPdfWriter writer(drawn);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            if (landscape) {
+                writer.setPageOrientation(QPageLayout::Landscape);
+            }
+            QPainter painter(&writer);
+            const QFont font = FixedPitchFont(pointSize);
+            painter.setFont(font);
+            const QFontMetricsF metrics(font, &writer);
+            double y = 0;
+            for (const QString& line : lines) {
+                painter.drawText(QPointF(0, y + metrics.ascent()), line);
+                y += metrics.lineSpacing();
+            }
+        }
+        const auto got = TextOnFirstPage(printed);
+        const auto want = TextOnFirstPage(drawn);
+        ASSERT_EQ(want.size(), lines.size()) << columns;
+        ASSERT_GE(got.size(), lines.size()) << columns;  // the foot follows
+        // The files number their glyphs in the order first used.
+        QHash<QByteArray, QByteArray> same;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            std::vector<PdfGlyph> marks;
+            for (size_t i = 0; i < want[k].size(); ++i) {
+                if (byDrawText[k] || lines[k][static_cast<qsizetype>(i)] != QLatin1Char(' ')) {
+                    marks.push_back(want[k][i]);
+                }
+            }
+            ASSERT_EQ(got[k].size(), marks.size()) << columns << " line " << k;
+            for (size_t i = 0; i < marks.size(); ++i) {
+                EXPECT_EQ(got[k][i].x, marks[i].x) << columns << " line " << k << " glyph " << i;
+                EXPECT_EQ(got[k][i].y, marks[i].y) << columns << " line " << k << " glyph " << i;
+                const QByteArray glyph = same.value(marks[i].glyph, got[k][i].glyph);
+                EXPECT_EQ(got[k][i].glyph, glyph) << columns << " line " << k << " glyph " << i;
+                same.insert(marks[i].glyph, glyph);
+            }
+        }
     }
 }
 

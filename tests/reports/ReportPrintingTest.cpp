@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/RecordingPrinter.h"
 #include "reports/ReportPrinting.h"
 #include "support/QtPrinting.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TimelineDatabase.h"
 #include "reports/TimelineChart.h"
+#include "support/RecordBuilder.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedUserInterface.h"
+#include "timeline/DateRange.h"
+#include "timeline/TimelineText.h"
 
 namespace {
 
@@ -291,6 +295,94 @@ TEST(ChartJob, AnyRunOfPagesPrintsWhatTheWholeJobPrintsThere) {
         }
         ASSERT_FALSE(part.Notes.isEmpty());
         EXPECT_EQ(part.Notes.front(), job.Plan().pages[static_cast<size_t>(first)].note) << first;
+    }
+    EXPECT_TRUE(ui.Log.empty());
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Records over several strips: short and long spans, a name longer than its
+// bar, one far left of the others, one that runs over the whole range.
+TimelineDatabase ChartRecords() {
+    TimelineDatabase db;
+    const struct {
+        const char* name;
+        int year1;
+        int year2;
+    } records[] = {
+        {"Granite", 1809, 1865},    {"Mill", 1800, 1801},
+        {"Weir", 1803, 1803},       {"Far", 1600, 1640},
+        {"Everything", 1600, 2100}, {"Late", 2050, 2098},
+        {"Hidden", 1700, 1900},     {"A name far longer than its bar", 1900, 1910},
+    };
+    for (const auto& r : records) {
+        const bool selected = QLatin1StringView(r.name) != QLatin1StringView("Hidden");
+        db.People.push_back(APerson(r.name, r.year1, r.year2).Selected(selected));
+        db.Events.push_back(AnEvent(r.name, r.year2, r.year2 + 3).Selected(selected));
+    }
+    ComputeDateRange(db);
+    return db;
+}
+
+// The chart made a page at a time from the records prints, call for call, what
+// the chart of the whole text prints: whole strips and strips in parts, people
+// and events, and no record selected at all.
+TEST(ChartOfRecords, PrintsWhatTheChartOfTheWholeTextPrints) {
+    for (const bool none : {false, true}) {
+        TimelineDatabase db = ChartRecords();
+        if (none) {
+            for (PersonRecord& p : db.People) {
+                p.Selected = false;
+            }
+        }
+        for (const RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+            const QString text = BuildTimelineText(db, kind).Text;
+            for (const int years : {10, 37, 80, 300}) {
+                for (const int fit : {100000, 15}) {
+                    ScriptedUserInterface ui;
+                    RecordingPrinter fromText(4800);
+                    fromText.ColumnsThatFit = fit;
+                    ASSERT_TRUE(PrintChart(text, years, db.RangeStart, db.RangeEnd, fromText, ui,
+                                           {}, QStringLiteral("note")));
+                    RecordingPrinter fromRecords(4800);
+                    fromRecords.ColumnsThatFit = fit;
+                    ASSERT_TRUE(
+                        PrintChart(db, kind, years, fromRecords, ui, {}, QStringLiteral("note")));
+                    EXPECT_EQ(fromRecords.Calls, fromText.Calls)
+                        << none << " " << static_cast<int>(kind) << " " << years << " " << fit;
+                    EXPECT_EQ(fromRecords.Notes, fromText.Notes);
+                }
+            }
+        }
+    }
+}
+
+// The desktop prints the text of its view, which may stop short, then the lines
+// of the records it left out; and a preview prints runs of pages in any order.
+TEST(ChartOfRecords, TextThenTheRestAndPagesInAnyOrder) {
+    const TimelineDatabase db = ChartRecords();
+    const QStringList lines = BuildTimelineText(db, RecordKind::People).Text.split(kCrLf);
+    ScriptedUserInterface ui;
+    RecordingPrinter whole(4800);
+    ASSERT_TRUE(PrintChart(lines.join(kCrLf), 40, db.RangeStart, db.RangeEnd, whole, ui));
+    for (qsizetype shown = 1; shown <= lines.size(); ++shown) {
+        ChartPrintJob job(
+            TextThenLines(lines.mid(0, shown).join(kCrLf),
+                          shown < lines.size()
+                              ? TimelinePlanLines(db, RecordKind::People, static_cast<int>(shown))
+                              : nullptr),
+            40, db.RangeStart, db.RangeEnd);
+        RecordingPrinter printer(4800);
+        const long long pages = job.LayOut(printer);
+        ASSERT_EQ(static_cast<size_t>(pages), whole.Pages().size());
+        for (long long p = pages - 1; p >= 0; --p) {
+            RecordingPrinter part(4800);
+            job.LayOut(part);
+            ASSERT_TRUE(job.PrintPages(part, ui, p, p));
+            ASSERT_EQ(part.Pages().size(), 1u);
+            EXPECT_EQ(part.Pages()[0], whole.Pages()[static_cast<size_t>(p)])
+                << shown << " shown, page " << p;
+        }
     }
     EXPECT_TRUE(ui.Log.empty());
 }

@@ -86,6 +86,50 @@ TEST(TimelineText, OneLinePerSelectedRecordWithCrLfBetween) {
     EXPECT_EQ(BuildTimelineText(db, RecordKind::People).Text, QString());
 }
 
+// Printing makes the lines one at a time, cut where their blanks end: put back
+// together they must be the lines of the text, whatever the span, the name, the
+// markers or how far left of the range start a record begins.
+TEST(TimelineText, LinesMadeOneAtATimeAreTheLinesOfTheText) {
+    TimelineDatabase db;
+    const struct {
+        int year1;
+        int year2;
+        int qualifier1;
+        int qualifier2;
+        const char* name;
+    } records[] = {
+        {1800, 1800, 0, 0, "One year"},        {1800, 1803, 1, 2, "Short"},
+        {1800, 1850, 0, 1, "Fits in the bar"}, {1800, 1806, 2, 0, "Too long for the bar"},
+        {1790, 1795, 3, 3, "At the start"},  // fewer than 8 columns in: one blank
+        {-4, 12, 0, 0, "Across year 0"},       {-32768, 32767, 1, 1, "Everything"},
+        {1850, 1820, 0, 0, "Backwards"},       {1801, 1801, 0, 0, ""},
+    };
+    for (size_t i = 0; i < std::size(records); ++i) {
+        const auto& r = records[i];
+        const bool selected = i != 2;  // an unselected record has no line
+        PersonRecord p = APerson(r.name, r.year1, r.year2).Selected(selected);
+        EventRecord e = AnEvent(r.name, r.year1, r.year2).Selected(selected);
+        p.Qualifier1 = e.Qualifier1 = r.qualifier1;
+        p.Qualifier2 = e.Qualifier2 = r.qualifier2;
+        db.People.push_back(p);
+        db.Events.insert(db.Events.begin(), e);
+    }
+    db.RangeStart = 1790;
+    for (const RecordKind kind : {RecordKind::People, RecordKind::Events}) {
+        const QStringList text = BuildTimelineText(db, kind).Text.split(QStringLiteral("\r\n"));
+        const TimelineLines lines(db, kind);
+        ASSERT_EQ(lines.Count(), text.size());
+        for (qsizetype n = 0; n < lines.Count(); ++n) {
+            const DateRangeLine line = lines.Line(n);
+            EXPECT_EQ(lines.Blanks(n), line.blanks) << n;
+            EXPECT_EQ(QString(line.blanks, QLatin1Char(' ')) + line.rest, text[n]) << n;
+            EXPECT_FALSE(line.rest.startsWith(QString(5, QLatin1Char(' ')))) << n;
+        }
+    }
+    db.People.clear();
+    EXPECT_EQ(TimelineLines(db, RecordKind::People).Count(), 0);
+}
+
 TEST(StatisticsTexts, FourLabelsOfTheWindow) {
     struct Case {
         int people, selectedPeople, events, selectedEvents, start, end;

@@ -137,9 +137,10 @@ namespace {
 // preview's pages come quickly enough to need none.
 class ChartJobWithProgress : public ChartPrintJob {
 public:
-    ChartJobWithProgress(const QString& text, const TimelineDatabase& db, int yearsPerLine,
-                         const QString& note, QWidget* parent)
-        : ChartPrintJob(text, yearsPerLine, db.RangeStart, db.RangeEnd, note), m_parent(parent) {}
+    ChartJobWithProgress(std::unique_ptr<PlanLines> lines, const TimelineDatabase& db,
+                         int yearsPerLine, const QString& note, QWidget* parent)
+        : ChartPrintJob(std::move(lines), yearsPerLine, db.RangeStart, db.RangeEnd, note),
+          m_parent(parent) {}
 
     bool Print(LinePrinter& printer, UserInterface& ui) override {
         // Modal for the whole program: while the job runs no window may close,
@@ -169,7 +170,7 @@ private:
 
 }  // namespace
 
-void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterface& ui,
+void PrintTimeline(std::unique_ptr<PlanLines> lines, const TimelineDatabase& db, UserInterface& ui,
                    QWidget* parent, const QString& note) {
     ChartOptionTexts chosen;
     {
@@ -181,6 +182,6 @@ void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterfac
     if (yearsPerLine < MinYearsPerLine) {
         return;  // cancelled: no print job at all
     }
-    ChartJobWithProgress job(text, db, yearsPerLine, note, parent);
+    ChartJobWithProgress job(std::move(lines), db, yearsPerLine, note, parent);
     ui.RunPagedPrintJob(job);
 }

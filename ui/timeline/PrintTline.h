@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PlanLines;
 class TimelineDatabase;
 class UserInterface;
 
@@ -57,8 +60,8 @@ private:
 inline int ChartProgressDelayMs = 500;
 
 // The Print command after the printer dialog: asks for the options, then prints
-// text (lines separated by CR LF) as a chart on the chosen printer, showing
-// progress on a big job; Cancel or Escape in the progress box gives the job up.
-// Cancel in the options window prints nothing. note goes to the foot of every page.
-void PrintTimeline(const QString& text, const TimelineDatabase& db, UserInterface& ui,
+// the lines as a chart on the chosen printer, showing progress on a big job;
+// Cancel or Escape in the progress box gives the job up. Cancel in the options
+// window prints nothing. note goes to the foot of every page.
+void PrintTimeline(std::unique_ptr<PlanLines> lines, const TimelineDatabase& db, UserInterface& ui,
                    QWidget* parent, const QString& note = {});

@@ -30,6 +30,7 @@
 #include "core/TextColumns.h"
 #include "core/UserInterface.h"
 #include "printing/Fonts.h"
+#include "reports/TimelineChart.h"
 #include "ui/common/DataSetHistory.h"
 #include "ui/common/ScreenPlacement.h"
 #include "ui/common/Twips.h"
@@ -728,12 +729,11 @@ void TimelineView::Print() {
     if (!m_ui.ChoosePrinter()) {
         return;
     }
-    QString note;
-    if (m_shown < m_selected) {
-        note = QStringLiteral("Shows ") + QString::number(m_shown) + QStringLiteral(" of ") +
-               QString::number(m_selected) + QStringLiteral(" selected records");
-    }
-    PrintTimeline(Text(), m_db, m_ui, this, note);
+    // The text as it stands, then the lines of the records it had no room for.
+    PrintTimeline(
+        TextThenLines(Text(), m_shown < m_selected ? TimelinePlanLines(m_db, m_traits.Kind, m_shown)
+                                                   : nullptr),
+        m_db, m_ui, this);
 }
 
 void TimelineView::Exit() {

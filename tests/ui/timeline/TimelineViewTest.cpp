@@ -655,6 +655,39 @@ TEST_P(PrintCommand, PrintsTheTextAsItStandsInStripsOfTheChosenWidth) {
     EXPECT_TRUE(printer.Pages()[0][5].startsWith(QStringLiteral("EDITED")));
 }
 
+// A view that stops short prints its text as it stands, then the lines of the
+// records it had no room for: every selected record is on the chart.
+TEST_F(TimelineViewTest, PrintOfAViewThatStopsShortShowsEveryRecord) {
+    auto people = std::make_unique<Ptime>(db, ui);
+    people->SetTextLimit(1);
+    people->Open();
+    ASSERT_EQ(people->ShownRecords(), 1);
+    people->TextArea()->moveCursor(QTextCursor::Start);
+    people->TextArea()->insertPlainText(QStringLiteral("EDITED"));
+    ModalWatcher watcher([](QWidget* modal) {
+        auto* options = qobject_cast<PrintTline*>(modal);
+        ASSERT_NE(options, nullptr);
+        options->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("40"));
+        options->OK();
+    });
+    people->Print();
+    ASSERT_EQ(ui.Printers.size(), 1u);
+    const RecordingPrinter& printer = *ui.Printers[0];
+    EXPECT_TRUE(printer.Ended());
+    const QStringList lines = {QStringLiteral("EDITED") + LineOf(db.People[0], 1790),
+                               LineOf(db.People[2], 1790), LineOf(db.People[4], 1790)};
+    const int strips = 90 / 40 + 1;
+    ASSERT_EQ(printer.Pages().size(), static_cast<size_t>(strips));
+    for (int k = 0; k < strips; ++k) {
+        QStringList expected = printer.Pages()[k].mid(0, 5);
+        for (const QString& line : lines) {
+            expected << (line.size() > k * 40 ? line.mid(k * 40, 40) : QStringLiteral(" "));
+        }
+        EXPECT_EQ(printer.Pages()[k], expected) << "strip " << k;
+        EXPECT_FALSE(printer.Notes.value(k).contains(QStringLiteral("Shows"))) << k;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, PrintCommand,
                          ::testing::Values(PrintCase{"80", false, 80}, PrintCase{"5", false, 10},
                                            PrintCase{"1000", false, 300},
