@@ -3,11 +3,93 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
 
 YearSpan SpanOf(const TimelineRecord& record) {
     return {std::min(record.Year1, record.Year2), std::max(record.Year1, record.Year2)};
 }
+
+namespace {
+
+// Puts the entries forEach gives (it calls take(record, shared) for each, some
+// count of them, no record twice) into out in order. An answer runs to
+// thousands of entries, and ordering them by comparisons would cost more than
+// finding them. Contemporaries are near each other in years, and so (the
+// arrays being kept in Date 1 order) in the arrays: each entry is marked in a
+// bitmap of the records the answer spans, with the years it shares beside it,
+// and the marks are read back in array order, each entry placed after those
+// of its length already placed.
+template <typename ForEach>
+void PlaceInOrder(ForEach forEach, size_t count, AnswerOrder order,
+                  std::vector<Contemporary>& out) {
+    const bool longestFirst = order == AnswerOrder::LongestFirst;
+    const auto major = [longestFirst](YearSpan shared) {
+        return longestFirst ? -shared.Years() : 0;
+    };
+    const auto sortAll = [&out, &forEach, &major] {
+        forEach([&out](int record, YearSpan shared) { out.push_back({record, shared}); });
+        std::sort(out.begin(), out.end(), [&major](const Contemporary& a, const Contemporary& b) {
+            return major(a.Shared) != major(b.Shared) ? major(a.Shared) < major(b.Shared)
+                                                      : a.Record < b.Record;
+        });
+    };
+    out.clear();
+    out.reserve(count);
+    if (count < 64) {
+        sortAll();
+        return;
+    }
+    size_t n = 0;
+    int majorFrom = std::numeric_limits<int>::max();
+    int majorTo = std::numeric_limits<int>::min();
+    int recordFrom = std::numeric_limits<int>::max();
+    int recordTo = std::numeric_limits<int>::min();
+    forEach([&](int record, YearSpan shared) {
+        ++n;
+        majorFrom = std::min(majorFrom, major(shared));
+        majorTo = std::max(majorTo, major(shared));
+        recordFrom = std::min(recordFrom, record);
+        recordTo = std::max(recordTo, record);
+    });
+    if (n == 0) {
+        return;
+    }
+    const auto records = static_cast<size_t>(std::int64_t{recordTo} - recordFrom + 1);
+    const auto majors = static_cast<size_t>(std::int64_t{majorTo} - majorFrom + 1);
+    if (records > 8 * n + 4096 || majors > 8 * n + 4096) {
+        // Scattered far and wide (an array out of Date 1 order).
+        sortAll();
+        return;
+    }
+    std::vector<std::uint64_t> marked((records + 63) / 64, 0);
+    // Read only where marked, so left as it comes.
+    const auto shares = std::make_unique_for_overwrite<std::uint64_t[]>(records);
+    std::vector<std::uint32_t> start(majors + 1, 0);
+    forEach([&](int record, YearSpan shared) {
+        const auto r = static_cast<size_t>(record - recordFrom);
+        marked[r / 64] |= std::uint64_t{1} << (r % 64);
+        shares[r] = std::uint64_t{static_cast<std::uint32_t>(shared.From)} << 32 |
+                    static_cast<std::uint32_t>(shared.To);
+        ++start[static_cast<size_t>(major(shared) - majorFrom) + 1];
+    });
+    for (size_t m = 1; m < majors; ++m) {
+        start[m] += start[m - 1];
+    }
+    out.resize(n);
+    for (size_t w = 0; w < marked.size(); ++w) {
+        for (std::uint64_t bits = marked[w]; bits != 0; bits &= bits - 1) {
+            const size_t r = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const YearSpan shared{static_cast<int>(static_cast<std::uint32_t>(shares[r] >> 32)),
+                                  static_cast<int>(static_cast<std::uint32_t>(shares[r]))};
+            out[start[static_cast<size_t>(major(shared) - majorFrom)]++] = {
+                recordFrom + static_cast<int>(r), shared};
+        }
+    }
+}
+
+}  // namespace
 
 void SpanIndex::Build(std::vector<Span> spans) {
     m_nodes.clear();
@@ -68,23 +150,32 @@ int SpanIndex::BuildNode(std::vector<Span>& spans, size_t begin, size_t end,
     return at;
 }
 
-void SpanIndex::Overlapping(YearSpan span, std::vector<Contemporary>& out) const {
-    // The answer is a few runs of spans, one or two per level of the tree,
-    // each found by a binary search: they are found first, so that the answer
-    // is written once into a list of the right size.
+void SpanIndex::Overlapping(YearSpan span, int except, AnswerOrder order,
+                            std::vector<Contemporary>& out) const {
+    // The answer is a few runs of spans, one or two per level of the tree;
+    // they are found first, so that the answer is ordered straight from them.
+    // Each run ends at the first span that does not overlap: found by walking
+    // rather than by a binary search, as the walk reads what the answer reads
+    // anyway, in the order memory is read fastest.
     std::vector<Run> runs;
     runs.reserve(64);
     Runs(m_root, span, runs);
-    size_t count = out.size();
+    size_t count = 0;
     for (const Run& run : runs) {
         count += static_cast<size_t>(run.End - run.Begin);
     }
-    out.reserve(count);
-    for (const Run& run : runs) {
-        for (const Span* s = run.Begin; s != run.End; ++s) {
-            out.push_back({s->Record, {std::max(s->From, span.From), std::min(s->To, span.To)}});
-        }
-    }
+    PlaceInOrder(
+        [&runs, span, except](auto&& take) {
+            for (const Run& run : runs) {
+                for (const Span* s = run.Begin; s != run.End; ++s) {
+                    if (s->Record != except) {
+                        take(s->Record,
+                             YearSpan{std::max(s->From, span.From), std::min(s->To, span.To)});
+                    }
+                }
+            }
+        },
+        count, order, out);
 }
 
 void SpanIndex::Runs(int node, YearSpan span, std::vector<Run>& runs) const {
@@ -95,14 +186,14 @@ void SpanIndex::Runs(int node, YearSpan span, std::vector<Run>& runs) const {
         if (span.To < n.Center) {
             // Every span here reaches past the question's end: those that start
             // by then overlap it.
-            runs.push_back({from, std::partition_point(from, fromEnd, [&span](const Span& s) {
+            runs.push_back({from, std::find_if_not(from, fromEnd, [&span](const Span& s) {
                                 return s.From <= span.To;
                             })});
             node = n.Before;
         } else if (span.From > n.Center) {
             const Span* to = m_byTo.data() + n.Begin;
             const Span* toEnd = m_byTo.data() + n.End;
-            runs.push_back({to, std::partition_point(to, toEnd, [&span](const Span& s) {
+            runs.push_back({to, std::find_if_not(to, toEnd, [&span](const Span& s) {
                                 return s.To >= span.From;
                             })});
             node = n.After;
@@ -118,82 +209,16 @@ void SpanIndex::Runs(int node, YearSpan span, std::vector<Run>& runs) const {
 ContemporariesIndex::ContemporariesIndex(const TimelineDatabase& db)
     : m_people(SpanIndex::OfSelected(db.People)), m_events(SpanIndex::OfSelected(db.Events)) {}
 
-namespace {
-
-// Sorts by major, then by record; no record is there twice. An answer runs to
-// thousands of entries, and ordering them by comparisons would cost more than
-// finding them. Contemporaries are near each other in years, and so (the
-// arrays being kept in Date 1 order) in the arrays: marking the records of
-// the answer in a table of the range they span and reading the marks back in
-// order, each entry placed after those of its major value already placed,
-// takes two passes over the answer.
-template <typename Major>
-void SortBy(std::vector<Contemporary>& list, Major major) {
-    const auto before = [&major](const Contemporary& a, const Contemporary& b) {
-        return major(a) != major(b) ? major(a) < major(b) : a.Record < b.Record;
-    };
-    const size_t n = list.size();
-    if (n < 64) {
-        std::sort(list.begin(), list.end(), before);
-        return;
-    }
-    int majorFrom = major(list.front());
-    int majorTo = majorFrom;
-    int recordFrom = list.front().Record;
-    int recordTo = recordFrom;
-    for (const Contemporary& c : list) {
-        majorFrom = std::min(majorFrom, major(c));
-        majorTo = std::max(majorTo, major(c));
-        recordFrom = std::min(recordFrom, c.Record);
-        recordTo = std::max(recordTo, c.Record);
-    }
-    const auto records = static_cast<size_t>(std::int64_t{recordTo} - recordFrom + 1);
-    const auto majors = static_cast<size_t>(std::int64_t{majorTo} - majorFrom + 1);
-    if (records > 8 * n + 4096 || majors > 8 * n + 4096) {
-        // Scattered far and wide (an array out of Date 1 order).
-        std::sort(list.begin(), list.end(), before);
-        return;
-    }
-    // Which records of the range are in the list (a bit each), where each
-    // stands in the list with its major value counted from the least (major
-    // above, place below), and where the entries of each major value start.
-    std::vector<std::uint64_t> in((records + 63) / 64, 0);
-    std::vector<std::uint64_t> at(records);
-    std::vector<std::uint32_t> start(majors + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const auto m = static_cast<std::uint32_t>(major(list[i]) - majorFrom);
-        const auto r = static_cast<size_t>(list[i].Record - recordFrom);
-        in[r / 64] |= std::uint64_t{1} << (r % 64);
-        at[r] = std::uint64_t{m} << 32 | i;
-        ++start[m + 1];
-    }
-    for (size_t m = 1; m < majors; ++m) {
-        start[m] += start[m - 1];
-    }
-    // In array order, each entry after those of its major value already
-    // placed.
-    std::vector<Contemporary> sorted(n);
-    for (size_t w = 0; w < in.size(); ++w) {
-        for (std::uint64_t bits = in[w]; bits != 0; bits &= bits - 1) {
-            const std::uint64_t a = at[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-            sorted[start[a >> 32]++] = list[static_cast<std::uint32_t>(a)];
-        }
-    }
-    list.swap(sorted);
-}
-
-void InArrayOrder(std::vector<Contemporary>& list) {
-    SortBy(list, [](const Contemporary&) { return 0; });
-}
-
-void Leave(std::vector<Contemporary>& list, int record) {
-    std::erase_if(list, [record](const Contemporary& c) { return c.Record == record; });
-}
-
-}  // namespace
-
 void SortLongestFirst(std::vector<Contemporary>& list) {
-    SortBy(list, [](const Contemporary& c) { return -c.Shared.Years(); });
+    std::vector<Contemporary> sorted;
+    PlaceInOrder(
+        [&list](auto&& take) {
+            for (const Contemporary& c : list) {
+                take(c.Record, c.Shared);
+            }
+        },
+        list.size(), AnswerOrder::LongestFirst, sorted);
+    list.swap(sorted);
 }
 
 ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, RecordKind kind,
@@ -211,21 +236,17 @@ ContemporaryList ContemporariesIndex::Of(const TimelineDatabase& db, RecordKind 
 }
 
 ContemporaryList ContemporariesIndex::Around(YearSpan span, RecordKind kind, int except) const {
+    const bool person = kind == RecordKind::People;
     ContemporaryList list;
-    m_people.Overlapping(span, list.People);
-    m_events.Overlapping(span, list.Events);
-    Leave(kind == RecordKind::People ? list.People : list.Events, except);
-    SortLongestFirst(list.People);
-    SortLongestFirst(list.Events);
+    m_people.Overlapping(span, person ? except : -1, AnswerOrder::LongestFirst, list.People);
+    m_events.Overlapping(span, person ? -1 : except, AnswerOrder::LongestFirst, list.Events);
     return list;
 }
 
 ContemporaryList ContemporariesIndex::InYear(int year) const {
     ContemporaryList list;
-    m_people.Overlapping({year, year}, list.People);
-    m_events.Overlapping({year, year}, list.Events);
-    InArrayOrder(list.People);
-    InArrayOrder(list.Events);
+    m_people.Overlapping({year, year}, -1, AnswerOrder::ArrayOrder, list.People);
+    m_events.Overlapping({year, year}, -1, AnswerOrder::ArrayOrder, list.Events);
     return list;
 }
 

@@ -38,6 +38,10 @@ struct ContemporaryList {
     std::vector<Contemporary> Events;
 };
 
+// The orders of an answer: longest overlap first, ties in array order; or
+// array order alone.
+enum class AnswerOrder { LongestFirst, ArrayOrder };
+
 // Puts an answer in the order Of gives: longest overlap first, ties in array
 // order.
 void SortLongestFirst(std::vector<Contemporary>& list);
@@ -58,9 +62,10 @@ public:
         return index;
     }
 
-    // Appends every indexed record that shares a year with span, with the
-    // years shared, in no particular order.
-    void Overlapping(YearSpan span, std::vector<Contemporary>& out) const;
+    // Every indexed record other than except that shares a year with span,
+    // with the years shared, in order, into out.
+    void Overlapping(YearSpan span, int except, AnswerOrder order,
+                     std::vector<Contemporary>& out) const;
     qsizetype Size() const { return static_cast<qsizetype>(m_byFrom.size()); }
 
 private:
