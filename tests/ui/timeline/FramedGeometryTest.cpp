@@ -160,10 +160,16 @@ TEST_F(FramedGeometryTest, MaximizedViewStaysMaximizedThroughARebuild) {
     const QRect normal = view.frameGeometry();
     const WindowGeometry stored = db.PeopleViewGeometry;
     view.showMaximized();
-    ASSERT_TRUE(WaitUntil([&] { return view.isMaximized(); })) << "never maximized";
+    // The state changes before the window manager's answer, which on a busy
+    // machine may come after any quiet time Settle waits for.
+    ASSERT_TRUE(WaitUntil([&] {
+        return view.isMaximized() && view.frameGeometry().width() > normal.width();
+    })) << "never maximized";
     ASSERT_TRUE(Settle(&view));
     const QRect maximized = view.frameGeometry();
-    const QRect screen = view.screen()->availableGeometry();
+    // The whole screen: the area left free of panels reaches Qt from the
+    // window manager some time after it starts, and may not have yet.
+    const QRect screen = view.screen()->geometry();
     ASSERT_GT(maximized.width(), normal.width());
     EXPECT_EQ(db.PeopleViewGeometry, stored);
 
@@ -175,7 +181,10 @@ TEST_F(FramedGeometryTest, MaximizedViewStaysMaximizedThroughARebuild) {
     EXPECT_EQ(db.PeopleViewGeometry, stored);
 
     view.showNormal();
-    ASSERT_TRUE(WaitUntil([&] { return !view.isMaximized(); })) << "never made normal";
+    ASSERT_TRUE(WaitUntil([&] { return !view.isMaximized() && view.frameGeometry() == normal; }))
+        << "never made normal again at " << view.frameGeometry().x() << ","
+        << view.frameGeometry().y() << " " << view.frameGeometry().width() << "x"
+        << view.frameGeometry().height();
     ASSERT_TRUE(Settle(&view));
     EXPECT_EQ(view.frameGeometry(), normal);
     EXPECT_EQ(db.PeopleViewGeometry, stored);
