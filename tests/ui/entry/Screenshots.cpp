@@ -1,12 +1,16 @@
-// Renders the People Entry and Events Entry windows with a small data set into
-// PNG files for the documentation:  xvfb-run -a entry_screenshots OUTDIR
+// Renders the People Entry and Events Entry windows with a small data set, and
+// the Contemporaries window of a person of the example, into PNG files for the
+// documentation:  xvfb-run -a entry_screenshots OUTDIR [EXAMPLE.vd1]
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTextStream>
 
+#include "core/DataFile.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUserInterface.h"
+#include "timeline/Contemporaries.h"
+#include "ui/entry/ContemporariesWindow.h"
 #include "ui/entry/EntryWindow.h"
 
 namespace {
@@ -62,8 +66,21 @@ int main(int argc, char** argv) {
     ScriptedUserInterface ui;
     EntryWindow people(db, ui, PeopleEntryForm());
     EntryWindow events(db, ui, EventsEntryForm());
-    const bool ok =
-        Save(people, QDir(dir).filePath(QStringLiteral("screenshot-people-entry.png"))) &&
-        Save(events, QDir(dir).filePath(QStringLiteral("screenshot-events-entry.png")));
+    bool ok = Save(people, QDir(dir).filePath(QStringLiteral("screenshot-people-entry.png"))) &&
+              Save(events, QDir(dir).filePath(QStringLiteral("screenshot-events-entry.png")));
+    if (ok && argc > 2) {
+        TimelineDatabase example;
+        const QString name = QStringLiteral("Galileo Galilei");
+        const std::vector<int> found = LoadDataFile(example, QString::fromLocal8Bit(argv[2]), ui)
+                                           ? RecordsNamed(example, RecordKind::People, name)
+                                           : std::vector<int>{};
+        if (found.empty()) {
+            QTextStream(stdout) << "no " << name << " in " << argv[2] << '\n';
+            return 1;
+        }
+        ContemporariesWindow window(example, ui, RecordKind::People, found.front());
+        window.resize(760, 520);
+        ok = Save(window, QDir(dir).filePath(QStringLiteral("screenshot-contemporaries.png")));
+    }
     return ok ? 0 : 1;
 }
