@@ -89,8 +89,7 @@ QString ChosenText(const TimelineDatabase& db, RecordKind kind) {
     return QStringLiteral("%1 of %2 %3 (%4)")
         .arg(selected)
         .arg(total)
-        .arg(people ? (total == 1 ? QStringLiteral("person") : QStringLiteral("people"))
-                    : (total == 1 ? QStringLiteral("event") : QStringLiteral("events")))
+        .arg(RecordNoun(total, kind))
         .arg(parts.join(QStringLiteral("; ")));
 }
 
@@ -282,10 +281,7 @@ QString ChartModel::CategoryName(const ChartBar& bar, ColourBy by) const {
 }
 
 QString ChartModel::Noun(qsizetype count) const {
-    if (Kind == RecordKind::Events) {
-        return count == 1 ? QStringLiteral("event") : QStringLiteral("events");
-    }
-    return count == 1 ? QStringLiteral("person") : QStringLiteral("people");
+    return RecordNoun(count, Kind);
 }
 
 QString ChartModel::Title() const {

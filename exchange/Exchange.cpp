@@ -15,14 +15,6 @@
 #include "core/InputFile.h"
 #include "core/UserInterface.h"
 
-QString CountOf(qsizetype count, RecordKind kind) {
-    const bool one = count == 1;
-    const QString word = kind == RecordKind::People
-                             ? (one ? QStringLiteral("person") : QStringLiteral("people"))
-                             : (one ? QStringLiteral("event") : QStringLiteral("events"));
-    return QString::number(count) + QLatin1Char(' ') + word;
-}
-
 bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& path,
                    UserInterface& ui) {
     const QString shownPath = QDir::toNativeSeparators(path);
@@ -32,7 +24,7 @@ bool ExportCsvFile(const TimelineDatabase& db, RecordKind kind, const QString& p
         return false;
     }
     const int count = kind == RecordKind::People ? db.PeopleCount() : db.EventCount();
-    ui.ShowMessage(QStringLiteral("Exported %1 to %2").arg(CountOf(count, kind), shownPath));
+    ui.ShowMessage(QStringLiteral("Exported %1 to %2").arg(CountText(count, kind), shownPath));
     return true;
 }
 
@@ -52,7 +44,7 @@ namespace {
 QString Summary(const ImportBatch& batch, RecordKind kind, const QString& shownPath) {
     const auto count = kind == RecordKind::People ? batch.People.size() : batch.Events.size();
     QString text = QStringLiteral("Imported %1 from %2")
-                       .arg(CountOf(static_cast<qsizetype>(count), kind), shownPath);
+                       .arg(CountText(static_cast<qsizetype>(count), kind), shownPath);
     if (!batch.Skipped.isEmpty()) {
         constexpr qsizetype kListed = 10;
         text += QStringLiteral("\nSkipped %1 (%2): %3")

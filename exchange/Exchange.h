@@ -34,6 +34,3 @@ inline constexpr qint64 MaxImportFileSize = qint64{1024} * 1024 * 1024;
 // given, it receives the change made, which can be taken back.
 bool ImportFile(TimelineDatabase& db, RecordKind kind, const QString& path, UserInterface& ui,
                 QString* summary = nullptr, std::unique_ptr<DataSetChange>* change = nullptr);
-
-// A number of records in words: "1 person", "12 people", "1 event", "3 events".
-QString CountOf(qsizetype count, RecordKind kind);

@@ -242,7 +242,7 @@ QString SelectionSummary(const TimelineDatabase& db, RecordKind kind, EraStyle e
                       db.FilterRule == SpanRule::AnyTimeWithin
                           ? QStringLiteral("at any time within")
                           : QStringLiteral("wholly within"));
-    return QStringLiteral("%1 of %2; ").arg(selected).arg(CountOf(total, kind)) +
+    return QStringLiteral("%1 of %2; ").arg(selected).arg(CountText(total, kind)) +
            parts.join(QStringLiteral("; "));
 }
 
@@ -290,6 +290,6 @@ bool ExportWebPageFile(const TimelineDatabase& db, RecordKind kind, const QStrin
     }
     ui.ShowMessage(
         QStringLiteral("Exported %1 to %2")
-            .arg(CountOf(SelectedCount(db, kind), kind), QDir::toNativeSeparators(path)));
+            .arg(CountText(SelectedCount(db, kind), kind), QDir::toNativeSeparators(path)));
     return true;
 }

@@ -140,14 +140,6 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QString CountText(qsizetype count, RecordKind kind) {
-    const bool one = count == 1;
-    const QString noun = kind == RecordKind::People
-                             ? (one ? QStringLiteral("person") : QStringLiteral("people"))
-                             : (one ? QStringLiteral("event") : QStringLiteral("events"));
-    return QString::number(count) + QLatin1Char(' ') + noun;
-}
-
 ContemporariesWindow::ContemporariesWindow(TimelineDatabase& db, UserInterface& ui, QWidget* parent)
     : QDialog(parent), m_db(db), m_ui(ui) {
     setObjectName(QStringLiteral("Contemporaries"));

@@ -79,6 +79,3 @@ void ShowContemporaries(TimelineDatabase& db, UserInterface& ui, RecordKind kind
                         QWidget* parent, DataSetHistory* history = nullptr);
 void ShowContemporariesInYear(TimelineDatabase& db, UserInterface& ui, int year, QWidget* parent,
                               DataSetHistory* history = nullptr);
-
-// "1 person", "3 people", "1 event", "0 events".
-QString CountText(qsizetype count, RecordKind kind);
